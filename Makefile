@@ -1,0 +1,50 @@
+# Two commands matter: `make run` plays the game, `make test` builds and runs every test.
+JOBS      ?= $(shell nproc)
+ARGS      ?=
+RELEASE   := build/release
+TESTBUILD := build/test
+BENCHBUILD:= build/bench
+FUZZBUILD := build/fuzz
+
+.PHONY: deps build run test bench fuzz clean format
+
+deps:
+	@scripts/deps.sh
+
+$(RELEASE)/build.ninja: | deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUNMERE_TESTS=OFF
+
+build: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS)
+
+run: build
+	$(RELEASE)/apps/dunmere/dunmere $(ARGS)
+
+$(TESTBUILD)/build.ninja: | deps
+	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMERE_SANITIZE=ON -DDUNMERE_TESTS=ON
+
+test: deps $(TESTBUILD)/build.ninja
+	cmake --build $(TESTBUILD) -j $(JOBS)
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz
+
+# Short bounded fuzz runs over the seed corpora (clang with libFuzzer).
+$(FUZZBUILD)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug
+
+fuzz: deps $(FUZZBUILD)/build.ninja
+	cmake --build $(FUZZBUILD) -j $(JOBS)
+	cmake --build $(FUZZBUILD) --target fuzz-run
+
+$(BENCHBUILD)/build.ninja: | deps
+	cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUNMERE_TESTS=OFF -DDUNMERE_BENCH=ON
+
+bench: deps $(BENCHBUILD)/build.ninja
+	cmake --build $(BENCHBUILD) -j $(JOBS)
+	@for b in $(BENCHBUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

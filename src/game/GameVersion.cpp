@@ -1,0 +1,3 @@
+namespace Dunmere {
+const char* GameVersion() { return "1.0.0"; }
+}  // namespace Dunmere

@@ -1,0 +1,3 @@
+namespace Engine {
+const char* EngineVersion() { return "1.0.0"; }
+}  // namespace Engine
