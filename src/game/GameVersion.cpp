@@ -1,3 +1,5 @@
 namespace Dunmere {
-const char* GameVersion() { return "1.0.0"; }
+const char* GameVersion() {
+    return "1.0.0";
+}
 }  // namespace Dunmere

@@ -46,7 +46,9 @@ LogSinkHandle& LogSinkHandle::operator=(LogSinkHandle&& other) noexcept {
     return *this;
 }
 
-LogSinkHandle::~LogSinkHandle() { Reset(); }
+LogSinkHandle::~LogSinkHandle() {
+    Reset();
+}
 
 void LogSinkHandle::Reset() {
     if (id_ != 0) {
@@ -55,9 +57,15 @@ void LogSinkHandle::Reset() {
     }
 }
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
 void Debug::LogException(const std::exception_ptr& error) {
     Write(LogType::Exception, ExceptionMessage(error));
 }

@@ -16,7 +16,7 @@ using LogSink = std::function<void(LogType, std::string_view)>;
 
 // Detaches its sink when destroyed.
 class LogSinkHandle {
-public:
+  public:
     LogSinkHandle() = default;
     explicit LogSinkHandle(std::size_t id) : id_(id) {}
     LogSinkHandle(const LogSinkHandle&) = delete;
@@ -26,12 +26,12 @@ public:
     ~LogSinkHandle();
     void Reset();
 
-private:
+  private:
     std::size_t id_ = 0;
 };
 
 class Debug {
-public:
+  public:
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
@@ -45,7 +45,7 @@ public:
     // Back to the start-up state: no sinks, standard error on.
     static void Reset();
 
-private:
+  private:
     friend class LogSinkHandle;
     static void RemoveSink(std::size_t id);
 };

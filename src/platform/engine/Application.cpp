@@ -1,0 +1,119 @@
+#include "platform/engine/Application.h"
+
+#include <sys/utsname.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+
+namespace Engine {
+namespace {
+
+const ApplicationInfo& Info() {
+    static const ApplicationInfo defaults;
+    Runtime* runtime = Runtime::Current();
+    return runtime != nullptr ? runtime->application() : defaults;
+}
+
+}  // namespace
+
+std::string Application::version() {
+    return Info().version;
+}
+std::string Application::identifier() {
+    return Info().identifier;
+}
+std::string Application::productName() {
+    return Info().productName;
+}
+std::string Application::companyName() {
+    return Info().companyName;
+}
+RuntimePlatform Application::platform() {
+    return Info().platform;
+}
+bool Application::isEditor() {
+    return Info().platform == RuntimePlatform::LinuxEditor;
+}
+bool Application::isMobilePlatform() {
+    return Info().platform == RuntimePlatform::Android ||
+           Info().platform == RuntimePlatform::IPhonePlayer;
+}
+ApplicationInstallMode Application::installMode() {
+    return Info().installMode;
+}
+std::string Application::systemLanguage() {
+    return Info().systemLanguage;
+}
+NetworkReachability Application::internetReachability() {
+    return Info().internetReachability;
+}
+bool Application::isFocused() {
+    Runtime* runtime = Runtime::Current();
+    return runtime == nullptr || runtime->focused();
+}
+bool Application::isPlaying() {
+    return Runtime::Current() != nullptr;
+}
+std::filesystem::path Application::persistentDataPath() {
+    return Runtime::Require().dataFolder();
+}
+std::filesystem::path Application::streamingAssetsPath() {
+    return Runtime::Require().streamingAssetsFolder();
+}
+std::filesystem::path Application::dataPath() {
+    return Runtime::Require().assetsFolder();
+}
+int Application::targetFrameRate() {
+    return Time::targetFrameRate();
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    Time::SetTargetFrameRate(framesPerSecond);
+}
+
+void Application::OpenURL(const std::string& url) {
+    Debug::Log("Open URL: " + url);
+    Runtime* runtime = Runtime::Current();
+    if (runtime != nullptr && runtime->urlOpener) {
+        runtime->urlOpener(url);
+    }
+}
+
+void Application::SetUrlOpener(UrlOpener opener) {
+    Runtime::Require().urlOpener = std::move(opener);
+}
+
+void Application::Quit() {
+    if (Runtime* runtime = Runtime::Current()) {
+        runtime->RequestQuit();
+    }
+}
+
+Signal<bool>& Application::focusChanged() {
+    return Runtime::Require().focusChanged;
+}
+Signal<>& Application::quitting() {
+    return Runtime::Require().quitting;
+}
+
+std::string SystemInfo::deviceUniqueIdentifier() {
+    return Runtime::Require().deviceIdentifier();
+}
+std::string SystemInfo::deviceModel() {
+    return Info().deviceModel;
+}
+std::string SystemInfo::operatingSystem() {
+    utsname name{};
+    if (uname(&name) != 0) {
+        return "Linux";
+    }
+    return std::string(name.sysname) + " " + name.release;
+}
+
+int Screen::width() {
+    return Info().screenWidth;
+}
+int Screen::height() {
+    return Info().screenHeight;
+}
+
+}  // namespace Engine

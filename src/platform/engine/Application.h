@@ -1,0 +1,81 @@
+#pragma once
+// Facts about the running application and device, and its events: focus, pause, quit, URLs.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/engine/Signal.h"
+
+namespace Engine {
+
+enum class RuntimePlatform { LinuxPlayer, LinuxEditor, Android, IPhonePlayer, WebGLPlayer };
+enum class ApplicationInstallMode { Unknown, Store, DeveloperBuild, Adhoc, Enterprise, Editor };
+enum class NetworkReachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork
+};
+
+// What the application and its device say about themselves; set by the runner or a test.
+struct ApplicationInfo {
+    std::string version = "1.0.0";
+    std::string identifier = "com.dunmere.game";
+    std::string productName = "Dunmere";
+    std::string companyName = "Dunmere";
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    ApplicationInstallMode installMode = ApplicationInstallMode::Store;
+    std::string systemLanguage = "English";
+    std::string deviceModel = "Linux desktop";
+    NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+};
+
+using UrlOpener = std::function<void(const std::string&)>;
+
+// Static front over the running runtime's application facts.
+class Application {
+  public:
+    [[nodiscard]] static std::string version();
+    [[nodiscard]] static std::string identifier();
+    [[nodiscard]] static std::string productName();
+    [[nodiscard]] static std::string companyName();
+    [[nodiscard]] static RuntimePlatform platform();
+    [[nodiscard]] static bool isEditor();
+    [[nodiscard]] static bool isMobilePlatform();
+    [[nodiscard]] static ApplicationInstallMode installMode();
+    [[nodiscard]] static std::string systemLanguage();
+    [[nodiscard]] static NetworkReachability internetReachability();
+    [[nodiscard]] static bool isFocused();
+    [[nodiscard]] static bool isPlaying();
+    [[nodiscard]] static std::filesystem::path persistentDataPath();
+    [[nodiscard]] static std::filesystem::path streamingAssetsPath();
+    [[nodiscard]] static std::filesystem::path dataPath();
+    [[nodiscard]] static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
+    // Hands the address to the opener (logged; the default opener does nothing else).
+    static void OpenURL(const std::string& url);
+    static void SetUrlOpener(UrlOpener opener);
+    // Ends the frame loop after the current frame.
+    static void Quit();
+
+    [[nodiscard]] static Signal<bool>& focusChanged();
+    [[nodiscard]] static Signal<>& quitting();
+};
+
+class SystemInfo {
+  public:
+    // Stable for one data folder.
+    [[nodiscard]] static std::string deviceUniqueIdentifier();
+    [[nodiscard]] static std::string deviceModel();
+    [[nodiscard]] static std::string operatingSystem();
+};
+
+class Screen {
+  public:
+    [[nodiscard]] static int width();
+    [[nodiscard]] static int height();
+};
+
+}  // namespace Engine

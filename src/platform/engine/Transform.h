@@ -1,0 +1,63 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent, and the hierarchy.
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Component.h"
+
+namespace Engine {
+
+class Transform final : public Component {
+  public:
+    [[nodiscard]] glm::vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 value) { localPosition_ = value; }
+    [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat value) { localRotation_ = glm::normalize(value); }
+    [[nodiscard]] glm::vec3 localScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 value) { localScale_ = value; }
+    // Euler angles in degrees.
+    [[nodiscard]] glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    [[nodiscard]] glm::vec3 position() const;
+    void SetPosition(glm::vec3 world);
+    [[nodiscard]] glm::quat rotation() const;
+    void SetRotation(glm::quat world);
+    [[nodiscard]] glm::vec3 lossyScale() const;
+    [[nodiscard]] glm::mat4 localToWorldMatrix() const;
+    [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const;
+    [[nodiscard]] glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+    [[nodiscard]] glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    [[nodiscard]] glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    [[nodiscard]] glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    void Translate(glm::vec3 delta) { SetPosition(position() + delta); }
+
+    [[nodiscard]] Transform* parent() const { return parent_; }
+    // Keeps the world placement unless told otherwise. A cycle is refused.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    [[nodiscard]] Transform* root() const;
+    [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
+    [[nodiscard]] Transform* GetChild(int index) const;
+    [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
+    // A direct child by name, or a path of names separated by "/".
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    [[nodiscard]] int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    [[nodiscard]] bool IsChildOf(const Transform* other) const;
+
+  private:
+    friend class GameObject;
+    friend class Runtime;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace Engine
