@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -284,6 +285,32 @@ struct FieldTraits<std::map<std::string, T>> {
         for (const auto& [key, element] : source) {
             FieldTraits<T>::Copy(element, target[key], context);
         }
+    }
+};
+
+// Absent until given: null reads as empty.
+template <class T>
+struct FieldTraits<std::optional<T>> {
+    static void Read(const nlohmann::json& node, std::optional<T>& value, ReadContext& context,
+                     const std::string& path) {
+        if (node.is_null()) {
+            value.reset();
+            return;
+        }
+        value.emplace();
+        FieldTraits<T>::Read(node, *value, context, path);
+    }
+    static nlohmann::json Write(const std::optional<T>& value, WriteContext& context) {
+        return value ? FieldTraits<T>::Write(*value, context) : nlohmann::json();
+    }
+    static void Copy(const std::optional<T>& source, std::optional<T>& target,
+                     CopyContext& context) {
+        if (!source) {
+            target.reset();
+            return;
+        }
+        target.emplace();
+        FieldTraits<T>::Copy(*source, *target, context);
     }
 };
 
