@@ -145,6 +145,17 @@ void GameObject::SendMessage(std::string_view method, const MethodArg& argument,
     }
 }
 
+bool GameObject::DeliverAll(const std::vector<Ref<GameObject>>& targets, std::string_view method,
+                            const MethodArg& argument) {
+    bool received = false;
+    for (const auto& target : targets) {
+        if (GameObject* object = target.get()) {
+            received = Deliver(*object, method, argument) || received;
+        }
+    }
+    return received;
+}
+
 void GameObject::BroadcastMessage(std::string_view method, const MethodArg& argument,
                                   SendMessageOptions options) {
     std::vector<Ref<GameObject>> targets;
@@ -152,13 +163,7 @@ void GameObject::BroadcastMessage(std::string_view method, const MethodArg& argu
         targets.emplace_back(const_cast<GameObject*>(&object));
         return true;
     });
-    bool received = false;
-    for (const auto& target : targets) {
-        if (GameObject* object = target.get()) {
-            received = Deliver(*object, method, argument) || received;
-        }
-    }
-    if (!received && options == SendMessageOptions::RequireReceiver) {
+    if (!DeliverAll(targets, method, argument) && options == SendMessageOptions::RequireReceiver) {
         Debug::LogError("BroadcastMessage " + std::string(method) + " has no receiver!");
     }
 }
@@ -169,13 +174,7 @@ void GameObject::SendMessageUpwards(std::string_view method, const MethodArg& ar
     for (Transform* node = transform_; node != nullptr; node = node->parent()) {
         targets.emplace_back(node->gameObject());
     }
-    bool received = false;
-    for (const auto& target : targets) {
-        if (GameObject* object = target.get()) {
-            received = Deliver(*object, method, argument) || received;
-        }
-    }
-    if (!received && options == SendMessageOptions::RequireReceiver) {
+    if (!DeliverAll(targets, method, argument) && options == SendMessageOptions::RequireReceiver) {
         Debug::LogError("SendMessageUpwards " + std::string(method) + " has no receiver!");
     }
 }

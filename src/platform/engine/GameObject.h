@@ -159,6 +159,8 @@ class GameObject final : public Object {
     void RefreshActive(bool parentActive);
     static bool Deliver(const GameObject& object, std::string_view method,
                         const MethodArg& argument);
+    static bool DeliverAll(const std::vector<Ref<GameObject>>& targets, std::string_view method,
+                           const MethodArg& argument);
 
     Runtime& runtime_;
     Transform* transform_ = nullptr;

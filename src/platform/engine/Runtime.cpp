@@ -334,12 +334,7 @@ void Runtime::SetFocus(bool focused) {
         return;
     }
     focused_ = focused;
-    for (Behaviour* behaviour : FindObjectsOfType<Behaviour>()) {
-        Ref<Behaviour> alive(behaviour);
-        if (alive && behaviour->live_) {
-            Guard([behaviour, focused] { behaviour->OnApplicationFocus(focused); });
-        }
-    }
+    NotifyLive([focused](Behaviour& behaviour) { behaviour.OnApplicationFocus(focused); });
     focusChanged.Emit(focused);
 }
 
@@ -348,12 +343,7 @@ void Runtime::SetPause(bool paused) {
         return;
     }
     paused_ = paused;
-    for (Behaviour* behaviour : FindObjectsOfType<Behaviour>()) {
-        Ref<Behaviour> alive(behaviour);
-        if (alive && behaviour->live_) {
-            Guard([behaviour, paused] { behaviour->OnApplicationPause(paused); });
-        }
-    }
+    NotifyLive([paused](Behaviour& behaviour) { behaviour.OnApplicationPause(paused); });
     pauseChanged.Emit(paused);
     if (paused && settings_) {
         settings_->Commit();
@@ -366,12 +356,7 @@ void Runtime::Shutdown() {
     }
     shutDown_ = true;
     quitRequested_ = true;
-    for (Behaviour* behaviour : FindObjectsOfType<Behaviour>()) {
-        Ref<Behaviour> alive(behaviour);
-        if (alive && behaviour->live_) {
-            Guard([behaviour] { behaviour->OnApplicationQuit(); });
-        }
-    }
+    NotifyLive([](Behaviour& behaviour) { behaviour.OnApplicationQuit(); });
     Guard([this] { quitting.Emit(); });
     if (settings_) {
         settings_->Commit();

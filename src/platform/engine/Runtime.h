@@ -112,35 +112,20 @@ class Runtime {
 
     template <class T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& object : objects_) {
-            if (!Findable(*object, includeInactive)) {
-                continue;
-            }
-            for (const auto& component : object->components()) {
-                if (auto* match = dynamic_cast<T*>(component.get())) {
-                    if (includeInactive || IsComponentFindable(*component)) {
-                        return match;
-                    }
-                }
-            }
-        }
-        return nullptr;
+        T* found = nullptr;
+        VisitComponents<T>(includeInactive, [&found](T* match) {
+            found = match;
+            return false;
+        });
+        return found;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& object : objects_) {
-            if (!Findable(*object, includeInactive)) {
-                continue;
-            }
-            for (const auto& component : object->components()) {
-                if (auto* match = dynamic_cast<T*>(component.get())) {
-                    if (includeInactive || IsComponentFindable(*component)) {
-                        found.push_back(match);
-                    }
-                }
-            }
-        }
+        VisitComponents<T>(includeInactive, [&found](T* match) {
+            found.push_back(match);
+            return true;
+        });
         return found;
     }
 
@@ -177,7 +162,32 @@ class Runtime {
     void RemoveDestroyed();
 
     static bool Findable(const GameObject& object, bool includeInactive);
-    static bool IsComponentFindable(const Component&) { return true; }
+    // Calls visit for each component of type T on findable objects while it returns true.
+    template <class T, class F>
+    void VisitComponents(bool includeInactive, F&& visit) const {
+        for (const auto& object : objects_) {
+            if (!Findable(*object, includeInactive)) {
+                continue;
+            }
+            for (const auto& component : object->components()) {
+                if (auto* match = dynamic_cast<T*>(component.get())) {
+                    if (!visit(match)) {
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    // Calls a lifecycle callback on every live behaviour (guarded).
+    template <class F>
+    void NotifyLive(F&& callback) {
+        for (Behaviour* behaviour : FindObjectsOfType<Behaviour>()) {
+            Ref<Behaviour> alive(behaviour);
+            if (alive && behaviour->live_) {
+                Guard([&] { callback(*behaviour); });
+            }
+        }
+    }
 
     RuntimeOptions options_;
     std::filesystem::path assetsFolder_;
