@@ -39,9 +39,9 @@ class JSONArray final : public JSONNode {
     JSONNodeRef Remove(const JSONNodeRef& aNode) override;
     [[nodiscard]] std::vector<JSONNodeRef> Children() const override { return m_List; }
 
-    [[nodiscard]] double AsDouble() override { return 0.0; }
-    [[nodiscard]] bool AsBool() override { return true; }
-    [[nodiscard]] JSONArrayRef AsArray() override;
+    double AsDouble() override { return 0.0; }
+    bool AsBool() override { return true; }
+    JSONArrayRef AsArray() override;
 
     // Whether an element equals aNode under the model's equality.
     [[nodiscard]] bool Contains(const JSONNodeRef& aNode) const;

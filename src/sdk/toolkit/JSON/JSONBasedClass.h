@@ -55,21 +55,21 @@ class JSONBasedClass : public JSONNode {
     JSONNodeRef Remove(int) final { return {}; }
     JSONNodeRef Remove(const JSONNodeRef&) final { return {}; }
     [[nodiscard]] std::vector<JSONNodeRef> Children() const final { return {}; }
-    [[nodiscard]] double AsDouble() final { return 0.0; }
+    double AsDouble() final { return 0.0; }
     void SetAsDouble(double) final {}
-    [[nodiscard]] int AsInt() final { return 0; }
+    int AsInt() final { return 0; }
     void SetAsInt(int) final {}
-    [[nodiscard]] std::int64_t AsLong() final { return 0; }
+    std::int64_t AsLong() final { return 0; }
     void SetAsLong(std::int64_t) final {}
-    [[nodiscard]] float AsFloat() final { return 0.0F; }
+    float AsFloat() final { return 0.0F; }
     void SetAsFloat(float) final {}
-    [[nodiscard]] std::string AsString() final { return {}; }
+    std::string AsString() final { return {}; }
     void SetAsString(std::string_view) final {}
-    [[nodiscard]] bool AsBool() final { return false; }
+    bool AsBool() final { return false; }
     void SetAsBool(bool) final {}
-    [[nodiscard]] JSONArrayRef AsArray() final { return {}; }
-    [[nodiscard]] JSONObjectRef AsObject() final { return ToJSON(); }
-    [[nodiscard]] JSONBytes AsBytes() final { return {}; }
+    JSONArrayRef AsArray() final { return {}; }
+    JSONObjectRef AsObject() final { return ToJSON(); }
+    JSONBytes AsBytes() final { return {}; }
 };
 
 }  // namespace Vorlin::Libs::JSON

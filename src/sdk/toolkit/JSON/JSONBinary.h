@@ -21,7 +21,7 @@ class JSONBinary final : public JSONNode {
     void SetValue(std::string_view aValue) override { _value.assign(aValue); }
     // The bytes read back from the text; throws JSONException when it is not hexadecimal pairs.
     [[nodiscard]] JSONBytes Bytes() const;
-    [[nodiscard]] JSONBytes AsBytes() override { return Bytes(); }
+    JSONBytes AsBytes() override { return Bytes(); }
 
     [[nodiscard]] static std::string ToHex(const JSONBytes& aBytes);
 

@@ -20,7 +20,7 @@ class JSONBool final : public JSONNode {
     [[nodiscard]] std::string Value() const override { return m_Data ? "true" : "false"; }
     // Reads "true" or "false" in any letter case with surrounding blanks; else keeps the value.
     void SetValue(std::string_view aValue) override;
-    [[nodiscard]] bool AsBool() override { return m_Data; }
+    bool AsBool() override { return m_Data; }
     void SetAsBool(bool aValue) override { m_Data = aValue; }
     [[nodiscard]] bool Data() const noexcept { return m_Data; }
 

@@ -1,7 +1,5 @@
 #include "sdk/toolkit/JSON/JSONExtensions.h"
 
-#include <set>
-
 namespace Vorlin::Tools::Extensions::JSONExtensions {
 
 using Libs::JSON::JSONArray;
@@ -26,9 +24,6 @@ JSONObjectRef Fuse(const std::vector<JSONObjectRef>& enumerable) {
 
 namespace {
 
-// Past this depth the pairs being merged are tracked, so that trees containing themselves end.
-constexpr std::size_t kCycleCheckDepth = 256;
-
 // The recursive merge, run over an explicit stack in the same order.
 class Merger {
   public:
@@ -50,25 +45,24 @@ class Merger {
     };
 
     void Push(const JSONNodeRef& aBase, const JSONNodeRef& aIncoming) {
-        if (m_Stack.size() >= kCycleCheckDepth) {
-            if (!m_Tracking) {
-                m_Tracking = true;
-                for (const Frame& frame : m_Stack) {
-                    m_Path.emplace(frame.base.get(), frame.incoming.get());
-                }
-            }
-            if (!m_Path.emplace(aBase.get(), aIncoming.get()).second) {
-                return;  // this pair is already being merged further up
-            }
+        // Trees that contain themselves would be merged for ever; their path of pairs repeats,
+        // so each new pair is compared with the one at the last power-of-two depth.
+        const std::size_t depth = m_Stack.size();
+        if (depth > m_Checkpoint && m_Stack[m_Checkpoint].base.get() == aBase.get() &&
+            m_Stack[m_Checkpoint].incoming.get() == aIncoming.get()) {
+            return;  // this pair is already being merged further up
         }
         m_Stack.push_back(Frame{aBase, aIncoming, 0, static_cast<std::size_t>(aIncoming->Count())});
+        if (depth == 2 * m_Checkpoint || (m_Checkpoint == 0 && depth == 1)) {
+            m_Checkpoint = depth;
+        }
     }
 
     void Pop() {
-        if (m_Tracking) {
-            m_Path.erase({m_Stack.back().base.get(), m_Stack.back().incoming.get()});
-        }
         m_Stack.pop_back();
+        while (m_Checkpoint > 0 && m_Checkpoint >= m_Stack.size()) {
+            m_Checkpoint /= 2;
+        }
     }
 
     void Step() {
@@ -114,8 +108,7 @@ class Merger {
 
     bool m_Replace;
     std::vector<Frame> m_Stack;
-    bool m_Tracking = false;
-    std::set<std::pair<const JSONNode*, const JSONNode*>> m_Path;
+    std::size_t m_Checkpoint = 0;
 };
 
 }  // namespace

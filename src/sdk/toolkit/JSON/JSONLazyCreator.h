@@ -29,21 +29,21 @@ class JSONLazyCreator final : public JSONNode {
     void Add(std::string_view aKey, const JSONNodeRef& aItem) override;
     void Add(const JSONNodeRef& aItem) override;
 
-    [[nodiscard]] double AsDouble() override;
+    double AsDouble() override;
     void SetAsDouble(double aValue) override;
-    [[nodiscard]] int AsInt() override;
+    int AsInt() override;
     void SetAsInt(int aValue) override;
-    [[nodiscard]] std::int64_t AsLong() override;
+    std::int64_t AsLong() override;
     void SetAsLong(std::int64_t aValue) override;
-    [[nodiscard]] float AsFloat() override;
+    float AsFloat() override;
     void SetAsFloat(float aValue) override;
-    [[nodiscard]] std::string AsString() override { return {}; }
+    std::string AsString() override { return {}; }
     void SetAsString(std::string_view) override {}
-    [[nodiscard]] bool AsBool() override;
+    bool AsBool() override;
     void SetAsBool(bool aValue) override;
-    [[nodiscard]] JSONArrayRef AsArray() override;
-    [[nodiscard]] JSONObjectRef AsObject() override;
-    [[nodiscard]] JSONBytes AsBytes() override { return {}; }
+    JSONArrayRef AsArray() override;
+    JSONObjectRef AsObject() override;
+    JSONBytes AsBytes() override { return {}; }
 
     // Whether the placeholder still has a parent to attach to.
     [[nodiscard]] bool IsPending() const noexcept { return m_Node != nullptr; }

@@ -84,6 +84,10 @@ concept JSONPlainNumber =
     !std::same_as<V, signed char> && !std::same_as<V, unsigned char> && !std::same_as<V, wchar_t> &&
     !std::same_as<V, char8_t> && !std::same_as<V, char16_t> && !std::same_as<V, char32_t>;
 
+// Any number compares with a number node (characters and 8-bit integers included).
+template <class V>
+concept JSONPlainNumeric = std::is_arithmetic_v<V> && !std::same_as<V, bool>;
+
 template <class V>
 concept JSONPlainText = std::convertible_to<const V&, std::string_view> &&
     !std::same_as<std::remove_cvref_t<V>, std::nullptr_t>;
@@ -236,15 +240,15 @@ class JSONSlot : public JSONReading<JSONSlot> {
     [[nodiscard]] std::string Value() const;
     void SetValue(std::string_view aValue) const;
     [[nodiscard]] int Count() const;
-    [[nodiscard]] double AsDouble() const;
-    [[nodiscard]] int AsInt() const;
-    [[nodiscard]] std::int64_t AsLong() const;
-    [[nodiscard]] float AsFloat() const;
-    [[nodiscard]] std::string AsString() const;
-    [[nodiscard]] bool AsBool() const;
-    [[nodiscard]] JSONArrayRef AsArray() const;
-    [[nodiscard]] JSONObjectRef AsObject() const;
-    [[nodiscard]] JSONBytes AsBytes() const;
+    double AsDouble() const;
+    int AsInt() const;
+    std::int64_t AsLong() const;
+    float AsFloat() const;
+    std::string AsString() const;
+    bool AsBool() const;
+    JSONArrayRef AsArray() const;
+    JSONObjectRef AsObject() const;
+    JSONBytes AsBytes() const;
     void SetAsDouble(double aValue) const;
     void SetAsInt(int aValue) const;
     void SetAsLong(std::int64_t aValue) const;
@@ -304,21 +308,21 @@ class JSONNode : public std::enable_shared_from_this<JSONNode> {
     [[nodiscard]] JSONNODE_TYPE Tag() const;
 
     // Typed accessors. On a placeholder the getters (but AsString) attach their default.
-    [[nodiscard]] virtual double AsDouble();
+    virtual double AsDouble();
     virtual void SetAsDouble(double aValue);
-    [[nodiscard]] virtual int AsInt();
+    virtual int AsInt();
     virtual void SetAsInt(int aValue);
-    [[nodiscard]] virtual std::int64_t AsLong();
+    virtual std::int64_t AsLong();
     virtual void SetAsLong(std::int64_t aValue);
-    [[nodiscard]] virtual float AsFloat();
+    virtual float AsFloat();
     virtual void SetAsFloat(float aValue);
-    [[nodiscard]] virtual std::string AsString();
+    virtual std::string AsString();
     virtual void SetAsString(std::string_view aValue);
-    [[nodiscard]] virtual bool AsBool();
+    virtual bool AsBool();
     virtual void SetAsBool(bool aValue);
-    [[nodiscard]] virtual JSONArrayRef AsArray();
-    [[nodiscard]] virtual JSONObjectRef AsObject();
-    [[nodiscard]] virtual JSONBytes AsBytes();
+    virtual JSONArrayRef AsArray();
+    virtual JSONObjectRef AsObject();
+    virtual JSONBytes AsBytes();
 
     // The text with the writer's seven escapes applied, no quotes around it.
     [[nodiscard]] static std::string Escape(std::string_view aText);
@@ -400,6 +404,9 @@ JSONNodeRef JSONNode::FromObject(const V& aValue) {
         return detail::MakeNumber(static_cast<double>(aValue));
     } else if constexpr (std::same_as<D, std::string> || std::same_as<D, std::string_view>) {
         return detail::MakeString(std::string(aValue));
+    } else if constexpr (std::is_array_v<D> &&
+                         std::same_as<std::remove_cv_t<std::remove_extent_t<D>>, char>) {
+        return detail::MakeString(std::string(aValue));
     } else if constexpr (std::same_as<std::decay_t<V>, const char*> ||
                          std::same_as<std::decay_t<V>, char*>) {
         return aValue ? detail::MakeString(std::string(aValue)) : JSONNodeRef();
@@ -417,7 +424,7 @@ template <class A>
 bool operator==(const JSONRef<A>& a, std::nullptr_t) {
     return detail::IsNullLike(a.get());
 }
-template <class A, JSONPlainNumber V>
+template <class A, JSONPlainNumeric V>
 bool operator==(const JSONRef<A>& a, V b) {
     return detail::EqualsNumber(a.get(), static_cast<double>(b));
 }
@@ -440,7 +447,7 @@ inline bool operator==(const JSONSlot& a, const JSONSlot& b) {
 inline bool operator==(const JSONSlot& a, std::nullptr_t) {
     return a.Get() == nullptr;
 }
-template <JSONPlainNumber V>
+template <JSONPlainNumeric V>
 bool operator==(const JSONSlot& a, V b) {
     return a.Get() == b;
 }

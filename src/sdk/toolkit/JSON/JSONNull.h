@@ -14,7 +14,7 @@ class JSONNull final : public JSONNode {
     [[nodiscard]] static JSONRef<JSONNull> Create() { return std::make_shared<JSONNull>(); }
 
     [[nodiscard]] std::string Value() const override { return "null"; }
-    [[nodiscard]] bool AsBool() override { return false; }
+    bool AsBool() override { return false; }
 
   protected:
     [[nodiscard]] bool EqualsNode(const JSONNode& aOther) const override { return aOther.IsNull(); }

@@ -22,9 +22,9 @@ class JSONNumber final : public JSONNode {
     [[nodiscard]] std::string Value() const override { return ToText(m_Data); }
     void SetValue(std::string_view aValue) override;
 
-    [[nodiscard]] double AsDouble() override { return m_Data; }
+    double AsDouble() override { return m_Data; }
     void SetAsDouble(double aValue) override { m_Data = aValue; }
-    [[nodiscard]] bool AsBool() override { return true; }
+    bool AsBool() override { return true; }
     [[nodiscard]] double Data() const noexcept { return m_Data; }
 
     // Shortest text of at most 15 significant digits, "." as separator; fixed notation for decimal

@@ -46,9 +46,9 @@ class JSONObject final : public JSONNode {
     JSONNodeRef Remove(const JSONNodeRef& aNode) override;
     [[nodiscard]] std::vector<JSONNodeRef> Children() const override;
 
-    [[nodiscard]] double AsDouble() override { return 0.0; }
-    [[nodiscard]] bool AsBool() override { return true; }
-    [[nodiscard]] JSONObjectRef AsObject() override;
+    double AsDouble() override { return 0.0; }
+    bool AsBool() override { return true; }
+    JSONObjectRef AsObject() override;
 
     [[nodiscard]] bool Has(std::string_view aKey) const { return Find(aKey) >= 0; }
     [[nodiscard]] std::vector<std::string> Keys() const;

@@ -1,7 +1,5 @@
 // The text writer: compact and indented forms, written with an explicit stack so that the depth of
 // a document never reaches the call stack.
-#include <unordered_set>
-
 #include "sdk/toolkit/JSON/JSONArray.h"
 #include "sdk/toolkit/JSON/JSONBasedClass.h"
 #include "sdk/toolkit/JSON/JSONBinary.h"
@@ -50,10 +48,6 @@ void AppendEscaped(std::string& aOut, std::string_view aText) {
     }
     aOut.append(aText.data() + run, aText.size() - run);
 }
-
-// Below this depth no cycle is looked for; past it the containers on the path are tracked, so a
-// tree that contains itself is refused instead of being written for ever.
-constexpr std::size_t kCycleCheckDepth = 256;
 
 }  // namespace
 
@@ -127,20 +121,18 @@ class JSONWriter {
         const bool isObject = aContainer->m_Kind == JSONNode::Kind::Object;
         const bool isInline = isObject ? static_cast<const JSONObject*>(aContainer)->m_Inline
                                        : static_cast<const JSONArray*>(aContainer)->m_Inline;
-        if (m_Stack.size() >= kCycleCheckDepth) {
-            if (!m_Tracking) {
-                m_Tracking = true;
-                for (const Frame& frame : m_Stack) {
-                    m_Path.insert(frame.origin);
-                }
-            }
-            if (!m_Path.insert(aOrigin).second) {
-                throw JSONException("JSON Write: the document contains itself");
-            }
+        // A tree that contains itself would be written for ever. Its path repeats, so comparing
+        // each new node with the one at the last power-of-two depth finds it (Brent's method).
+        const std::size_t depth = m_Stack.size();
+        if (depth > m_Checkpoint && m_Stack[m_Checkpoint].origin == aOrigin) {
+            throw JSONException("JSON Write: the document contains itself");
         }
         m_Out += isObject ? '{' : '[';
         m_Stack.push_back(
             Frame{std::move(aHolder), aOrigin, aContainer, 0, aIndent, aCompact || isInline});
+        if (depth == 2 * m_Checkpoint || (m_Checkpoint == 0 && depth == 1)) {
+            m_Checkpoint = depth;
+        }
     }
 
     void Step() {
@@ -155,10 +147,10 @@ class JSONWriter {
                 m_Out.append(frame.indent, ' ');
             }
             m_Out += isObject ? '}' : ']';
-            if (m_Tracking) {
-                m_Path.erase(frame.origin);
-            }
             m_Stack.pop_back();
+            while (m_Checkpoint > 0 && m_Checkpoint >= m_Stack.size()) {
+                m_Checkpoint /= 2;
+            }
             return;
         }
         if (frame.index > 0) {
@@ -190,8 +182,7 @@ class JSONWriter {
     std::size_t m_Increment;
     bool m_Compact;
     std::vector<Frame> m_Stack;
-    bool m_Tracking = false;
-    std::unordered_set<const JSONNode*> m_Path;
+    std::size_t m_Checkpoint = 0;  // depth of the node new ones are compared with
 };
 
 void JSONNode::WriteToStringBuilder(std::string& aStringBuilder, int aIndent, int aIndentInc,
