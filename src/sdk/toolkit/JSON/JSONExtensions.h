@@ -41,7 +41,7 @@ template <JSONRecord T>
 // One new record per element (a non-object element gives a record never initialised), each put in
 // place of its element; nullopt when array is null-like or not an array.
 template <JSONRecord T>
-[[nodiscard]] std::optional<RecordList<T>> ConvertIntoList(const Libs::JSON::JSONNodeRef& array) {
+std::optional<RecordList<T>> ConvertIntoList(const Libs::JSON::JSONNodeRef& array) {
     auto source = array.As<Libs::JSON::JSONArray>();
     if (!source) {
         return std::nullopt;
