@@ -10,6 +10,8 @@ namespace Vorlin::Libs::JSON {
 namespace {
 
 constexpr int kSignificantDigits = 15;
+// The text of the largest double, rounded to 15 significant digits.
+constexpr long double kLargestWritten = 1.79769313486232e308L;
 
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -217,6 +219,14 @@ std::optional<double> JSONNumber::TryParse(std::string_view aText) {
         const long magnitude = integerDigits > 0 ? integerDigits - 1 + exponentValue
                                                  : exponentValue - leadingFractionZeros - 1;
         if (magnitude > 0) {
+            // The largest doubles are written rounded up at 15 digits (1.79769313486232E+308);
+            // such a text reads back as the largest double rather than not at all.
+            long double wide = 0.0L;
+            const auto widened = std::from_chars(clean.data(), clean.data() + clean.size(), wide);
+            if (widened.ec == std::errc() && std::fabs(wide) <= kLargestWritten) {
+                return negative ? -std::numeric_limits<double>::max()
+                                : std::numeric_limits<double>::max();
+            }
             return std::nullopt;
         }
         return negative ? -0.0 : 0.0;

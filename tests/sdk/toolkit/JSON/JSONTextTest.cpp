@@ -179,6 +179,9 @@ TEST(JSONNumberText, Read) {
         {"1e-400", 0.0},
         {"Infinity", INFINITY},
         {"-Infinity", -INFINITY},
+        {"1.79769313486232E+308", std::numeric_limits<double>::max()},
+        {"-1.79769313486232E+308", -std::numeric_limits<double>::max()},
+        {"1.79769313486233E+308", std::nullopt},
         {"1e400", std::nullopt},
         {"abc", std::nullopt},
         {"1e", std::nullopt},
@@ -197,7 +200,8 @@ TEST(JSONNumberText, Read) {
     }
     EXPECT_TRUE(std::isnan(*JSONNumber::TryParse("NaN")));
     // Every written number reads back to the text it was written as.
-    for (double value : {0.1, 1e-5, 1e21, 123.456, -7.25e-300, 6.02214076e23}) {
+    for (double value : {0.1, 1e-5, 1e21, 123.456, -7.25e-300, 6.02214076e23, 5e-324,
+                         std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()}) {
         const std::string text = JSONNumber::ToText(value);
         EXPECT_EQ(JSONNumber::ToText(*JSONNumber::TryParse(text)), text);
     }
