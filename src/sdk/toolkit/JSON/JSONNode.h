@@ -15,14 +15,19 @@
 //   JSONObjectRef obj = root.As<JSONObject>();       // type test (dynamic cast), no side effect
 //   obj->Add("k", 5);                                // plain values convert into nodes
 //
+// - New nodes: `JSONObject::Create()`, `JSONArray::Create()`, ... or std::make_shared; wherever a
+//   JSONNodeRef is expected a plain number, bool, text or JSONBytes converts into a new node.
+//   Records (JSONBasedClass) are nodes too and are held the same way (JSONRef<MyRecord>).
+// - Text is UTF-8; "\u" escapes read as code points.
 // - `operator[]` (text key or int index) on a JSONRef or on a slot yields a JSONSlot: the pair
 //   (node, key). Reading resolves it through the node's indexer (a missing member resolves to a
 //   fresh JSONLazyCreator placeholder); assigning calls the node's indexer set. A slot is resolved
 //   again on every use; keep the JSONNodeRef it converts to if you need the node itself.
 // - `->` on a null handle or slot throws JSONException instead of dereferencing null.
 // - `==` compares with the model's equality: `ref == nullptr` is true for null, JSONNull and
-//   placeholders alike; strings and numbers compare by value (also with plain values); objects,
-//   arrays, bools and records by identity. `explicit operator bool` and `get()` test the pointer
+//   placeholders alike; strings and numbers compare by value (also with plain values), a bool
+//   node with a plain bool by value; objects, arrays, bool nodes and records with other nodes by
+//   identity. `explicit operator bool` and `get()` test the pointer
 //   itself. Compare `a.get() == b.get()` for identity.
 // - Plain conversions (`ToText`, `ToInt`, `ToLong`, `ToFloat`, `ToDouble`, `ToBool`, `ToBytes`)
 //   give "", 0 or false for a null-like node and never modify the document; the typed accessors
