@@ -79,6 +79,30 @@ void AppendUtf8(std::string& aOut, std::uint32_t aCodePoint) {
     }
 }
 
+// Characters with a meaning inside quotes, and outside them.
+bool IsQuotedSpecial(char c) {
+    return c == '"' || c == '\\' || c == '\r' || c == '\n';
+}
+bool IsBareSpecial(char c) {
+    switch (c) {
+        case '{':
+        case '[':
+        case '}':
+        case ']':
+        case ':':
+        case ',':
+        case '"':
+        case ' ':
+        case '\t':
+        case '\r':
+        case '\n':
+        case '\\':
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -103,9 +127,16 @@ class Parser {
                     case '\r':
                     case '\n':
                         break;
-                    default:
-                        m_Token += c;
+                    default: {
+                        // The run of plain characters up to the next one that matters.
+                        std::size_t end = i + 1;
+                        while (end < size && !IsQuotedSpecial(text[end])) {
+                            ++end;
+                        }
+                        m_Token.append(text.data() + i, end - i);
+                        i = end - 1;
                         break;
+                    }
                 }
                 continue;
             }
@@ -162,9 +193,15 @@ class Parser {
                         }
                     }
                     break;
-                default:
-                    m_Token += c;
+                default: {
+                    std::size_t end = i + 1;
+                    while (end < size && !IsBareSpecial(text[end])) {
+                        ++end;
+                    }
+                    m_Token.append(text.data() + i, end - i);
+                    i = end - 1;
                     break;
+                }
             }
         }
         if (m_QuoteMode) {
