@@ -1,0 +1,210 @@
+// Text in and out: the lenient parser, the writer's two forms, escapes and number text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "sdk/toolkit/JSON/JSON.h"
+
+using namespace Vorlin::Libs::JSON;
+
+namespace {
+
+// Compact text of the parsed document, "<null>" for no document, "!message" for a failure.
+std::string ParsedText(std::string_view text) {
+    try {
+        const JSONNodeRef node = JSON::Parse(text);
+        return node ? node->ToString() : "<null>";
+    } catch (const JSONException& error) {
+        return std::string("!") + error.what();
+    }
+}
+
+struct ParseCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+const std::string kTooMany = "!JSON Parse: Too many closing brackets";
+const std::string kQuotes = "!JSON Parse: Quotation marks seems to be messed up.";
+
+TEST(JSONParse, TableOfTexts) {
+    const ParseCase cases[] = {
+        {"null, empty and nameless members vanish", R"({"a":"","b":null,"c":0,"":1,"d":[""]})",
+         R"({"c":0,"d":[""]})"},
+        {"a repeated key keeps its first position", R"({"a":1,"b":3,"a":2})", R"({"a":2,"b":3})"},
+        {"unquoted names and values", "{a : tRuE, b: NULL, c: 1e3, d: 0x10}",
+         R"({"a":true,"c":1000,"d":"0x10"})"},
+        {"literals in any case, quoted null stays text", R"([true,FALSE,null,"null",-1.5e-3])",
+         R"([true,false,"null",-0.0015])"},
+        {"unclosed array keeps what was complete", "[1,2", "[1]"},
+        {"unclosed object loses the pending value", R"({"a":1)", "{}"},
+        {"unclosed nesting gives the root", R"({"a":{"b":1)", R"({"a":{}})"},
+        {"one closing bracket", "]", kTooMany},
+        {"closing before opening", "1}", kTooMany},
+        {"unterminated string", R"({"a":"x})", kQuotes},
+        {"a single double quote", "\"", kQuotes},
+        {"trailing backslash inside quotes", "[\"abc\\", kQuotes},
+        {"bad \\u escape", R"(["\u12"])",
+         "!JSON Parse: Bad \\u escape, four hexadecimal digits needed."},
+        {"non-hex \\u escape", R"(["\uZZZZ"])",
+         "!JSON Parse: Bad \\u escape, four hexadecimal digits needed."},
+        {"a bare number", "123", "<null>"},
+        {"an empty text", "", "<null>"},
+        {"two double quotes", "\"\"", "<null>"},
+        {"a bare quoted scalar", "\"abc\"", "<null>"},
+        {"line breaks inside quotes are dropped", "{\"a\":\"x\ny\r\"}", R"({"a":"xy"})"},
+        {"\\u escape", R"(["\u00e9\u00E9"])", "[\"\xC3\xA9\xC3\xA9\"]"},
+        {"surrogate pair", R"(["\ud83d\ude00"])", "[\"\xF0\x9F\x98\x80\"]"},
+        {"lone high surrogate", R"(["\ud83d x"])", "[\"\xEF\xBF\xBD x\"]"},
+        {"lone low surrogate", R"(["\ude00"])", "[\"\xEF\xBF\xBD\"]"},
+        {"other escapes are the character", R"(["a\/b\q\'"])", R"(["a/bq'"])"},
+        {"the seven escapes round trip", R"(["\b\f\n\r\t\"\\"])", R"(["\b\f\n\r\t\"\\"])"},
+        {"document stored as a quoted string", R"("{\"a\":1,\"b\":\"x\"}")", R"({"a":1,"b":"x"})"},
+        {"blank-separated tokens join", "[1 2, a b]", R"([12,"ab"])"},
+        {"blanks kept inside quotes", "{ \"a b\" : \" x \" }", R"({"a b":" x "})"},
+        {"backslash outside quotes skips a whole character", "[ab\\cd, x\\\xC3\xA9y]",
+         R"(["abd","xy"])"},
+        {"text after the root is not read", R"({"a":1} {"b":2} ]])", R"({"a":1})"},
+        {"a value before the root has nowhere to go", "x,[1]", "[1]"},
+        {"closing kinds are not compared", "[1}", "[1]"},
+        {"empty elements are skipped", "[1,,2,]", "[1,2]"},
+        {"a container without a name is dropped", R"({"":{"x":1},"k":[]})", R"({"k":[]})"},
+        {"out of range numbers stay text, tiny ones are zero", "[1e400,1e-400]", R"(["1e400",0])"},
+        {"special numbers", "[NaN,Infinity,-Infinity,nan]", R"([NaN,Infinity,-Infinity,"nan"])"},
+        {"group separators cannot come from tokens", R"({"n":"1,5"})", R"({"n":"1,5"})"},
+        {"empty quoted strings stay in arrays", R"(["",""])", R"(["",""])"},
+    };
+    for (const ParseCase& c : cases) {
+        EXPECT_EQ(ParsedText(c.input), c.expected) << c.name;
+    }
+}
+
+TEST(JSONParse, ValuesKeepTheirKinds) {
+    const JSONNodeRef root = JSON::Parse(R"({"s":"5","n":5,"b":true,"o":{},"a":[],"u":5x})");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root["s"]->IsString());
+    EXPECT_TRUE(root["n"]->IsNumber());
+    EXPECT_TRUE(root["b"]->IsBoolean());
+    EXPECT_TRUE(root["o"]->IsObject());
+    EXPECT_TRUE(root["a"]->IsArray());
+    EXPECT_TRUE(root["u"]->IsString());
+    EXPECT_EQ(root["u"].Value(), "5x");
+}
+
+TEST(JSONWrite, CompactAndIndentedForms) {
+    auto root = JSONObject::Create();
+    auto array = JSONArray::Create();
+    array->Add(1);
+    array->Add("x\"y");
+    root->Add("a", array);
+    root->Add("b", JSONObject::Create());
+
+    EXPECT_EQ(root->ToString(), R"({"a":[1,"x\"y"],"b":{}})");
+    EXPECT_EQ(root->ToString(2),
+              "{\n  \"a\" : [\n    1,\n    \"x\\\"y\"\n  ],\n  \"b\" : {\n  }\n}");
+
+    // An inline container is compact inside an indented document.
+    array->SetInline(true);
+    EXPECT_EQ(root->ToString(2), "{\n  \"a\" : [1,\"x\\\"y\"],\n  \"b\" : {\n  }\n}");
+
+    // Written into a caller's buffer at an indent of its own.
+    std::string buffer = "> ";
+    root->Get("b")->WriteToStringBuilder(buffer, 4, 2, JSON_TEXTMODE::Indent);
+    EXPECT_EQ(buffer, "> {\n    }");
+}
+
+TEST(JSONWrite, OnlySevenCharactersAreEscaped) {
+    EXPECT_EQ(JSONNode::Escape("q\" b\\ \b\t\n\f\r"), "q\\\" b\\\\ \\b\\t\\n\\f\\r");
+    // Other control characters, "/" and non-ASCII text pass unchanged; keys are escaped too.
+    const std::string raw = std::string("\x01/\xC3\xA9\x7F") + '\0' + "\x0B";
+    auto root = JSONObject::Create();
+    root->Set("k\"", raw);
+    EXPECT_EQ(root->ToString(), "{\"k\\\"\":\"" + raw + "\"}");
+    // Parsed back, the same text comes out.
+    EXPECT_EQ(JSON::Parse(root->ToString())->ToString(), root->ToString());
+}
+
+TEST(JSONNumberText, Written) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.0, "0"},
+        {-0.0, "0"},
+        {0.5, "0.5"},
+        {-2.5, "-2.5"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {12345.678, "12345.678"},
+        {3000000000.0, "3000000000"},
+        {123456789012345.0, "123456789012345"},
+        {1e14, "100000000000000"},
+        {1e15, "1E+15"},
+        {999999999999999.9, "1E+15"},
+        {1234567890123456789.0, "1.23456789012346E+18"},
+        {1e100, "1E+100"},
+        {0.0001, "0.0001"},
+        {0.00012345, "0.00012345"},
+        {1e-5, "1E-05"},
+        {-1.5e-7, "-1.5E-07"},
+        {5e-324, "4.94065645841247E-324"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JSONNumber::ToText(c.value), c.text) << c.text;
+    }
+}
+
+TEST(JSONNumberText, Read) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1,5", 15.0},
+        {"1,000,000.5", 1000000.5},
+        {" 2\t", 2.0},
+        {"+3", 3.0},
+        {"-.5", -0.5},
+        {"5.", 5.0},
+        {"007", 7.0},
+        {"1e3", 1000.0},
+        {"1E+2", 100.0},
+        {"2.5e-1", 0.25},
+        {"1e-400", 0.0},
+        {"Infinity", INFINITY},
+        {"-Infinity", -INFINITY},
+        {"1.79769313486232E+308", std::numeric_limits<double>::max()},
+        {"-1.79769313486232E+308", -std::numeric_limits<double>::max()},
+        {"1.79769313486233E+308", std::nullopt},
+        {"1e400", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"0x10", std::nullopt},
+        {",5", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1 2", std::nullopt},
+        {"nan", std::nullopt},
+        {"infinity", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JSONNumber::TryParse(c.text), c.value) << c.text;
+    }
+    EXPECT_TRUE(std::isnan(*JSONNumber::TryParse("NaN")));
+    // Every written number reads back to the text it was written as.
+    for (double value : {0.1, 1e-5, 1e21, 123.456, -7.25e-300, 6.02214076e23, 5e-324,
+                         std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()}) {
+        const std::string text = JSONNumber::ToText(value);
+        EXPECT_EQ(JSONNumber::ToText(*JSONNumber::TryParse(text)), text);
+    }
+}
+
+}  // namespace
