@@ -5,8 +5,9 @@ RELEASE   := build/release
 TESTBUILD := build/test
 BENCHBUILD:= build/bench
 FUZZBUILD := build/fuzz
+TSANBUILD := build/tsan
 
-.PHONY: deps build run test bench fuzz clean format
+.PHONY: deps build run test tsan bench fuzz clean format
 
 deps:
 	@scripts/deps.sh
@@ -27,6 +28,14 @@ test: deps $(TESTBUILD)/build.ninja
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
+
+# The same tests under ThreadSanitizer.
+$(TSANBUILD)/build.ninja: | deps
+	cmake -S . -B $(TSANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMERE_TSAN=ON -DDUNMERE_TESTS=ON
+
+tsan: deps $(TSANBUILD)/build.ninja
+	cmake --build $(TSANBUILD) -j $(JOBS)
+	cd $(TSANBUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Short bounded fuzz runs over the seed corpora (clang with libFuzzer).
 $(FUZZBUILD)/build.ninja: | deps
