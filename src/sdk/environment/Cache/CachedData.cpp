@@ -1,0 +1,85 @@
+#include "sdk/environment/Cache/CachedData.h"
+
+#include <utility>
+
+#include "sdk/environment/Cache/DataCache.h"
+
+namespace Vorlin::Services::DevTools::Cache {
+
+using Libs::JSON::JSONArray;
+using Libs::JSON::JSONNode;
+using Libs::JSON::JSONNodeRef;
+using Libs::JSON::JSONObject;
+using Libs::JSON::JSONObjectRef;
+
+CachedData::CachedData(JSONNodeRef data, std::int64_t lifetime, double date)
+    : m_Data(std::move(data)), _lifetime(lifetime), _date(date) {}
+
+CachedData::~CachedData() {
+    if (!m_Data) {
+        return;
+    }
+    std::vector<JSONNodeRef> pending;
+    JSONNodeRef data = std::move(m_Data);
+    CollectOwned(data, pending);
+    ReleaseAll(pending);
+}
+
+void CachedData::TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept {
+    JSONNodeRef data = std::move(m_Data);
+    CollectOwned(data, aOut);
+}
+
+void CachedData::Init(const JSONObjectRef& json) {
+    if (!json) {
+        throw Libs::JSON::JSONException("a cache entry must be a JSON object");
+    }
+    m_Data = json->Get("data");
+    _lifetime = json["lifetime"].ToLong();
+    _date = json["date"].ToDouble();
+    m_FromCache = true;
+    if (m_Data.IsNullLike()) {
+        m_Data = nullptr;
+        return;
+    }
+    if (m_Data->IsObject()) {
+        auto array = JSONArray::Create();
+        array->Add(m_Data);
+        m_Data = array;
+    } else if (!m_Data->IsArray()) {
+        JSONNodeRef parsed = JSONNode::Parse(m_Data->Value());
+        m_Data = parsed.IsNullLike() ? JSONNodeRef() : parsed;
+    }
+}
+
+JSONObjectRef CachedData::ToJSON() const {
+    auto json = JSONObject::Create();
+    if (m_Data) {
+        json->Set("data", m_Data);
+    }
+    json->Set("lifetime", JSONNodeRef(static_cast<double>(_lifetime)));
+    json->Set("date", JSONNodeRef(_date));
+    return json;
+}
+
+bool CachedData::IsValid() const {
+    if (!m_Data) {
+        return false;
+    }
+    if (_lifetime < 0) {
+        return true;
+    }
+    return DataCache::GetTimeStamp() - _date < static_cast<double>(_lifetime);
+}
+
+bool CachedData::IsValid(JSONNodeRef& data) const {
+    const bool valid = IsValid();
+    data = valid ? m_Data : JSONNodeRef();
+    return valid;
+}
+
+Libs::JSON::JSONArrayRef CachedData::GetJSONArray() const {
+    return m_Data.As<JSONArray>();
+}
+
+}  // namespace Vorlin::Services::DevTools::Cache

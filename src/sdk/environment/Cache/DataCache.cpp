@@ -1,0 +1,354 @@
+#include "sdk/environment/Cache/DataCache.h"
+
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Time.h"
+#include "sdk/toolkit/Runtime/MainThreadExecutor.h"
+#include "sdk/toolkit/ShellLog.h"
+
+namespace Vorlin::Services::DevTools::Cache {
+namespace {
+
+using GamingCloud::WorkspaceSettings;
+using Libs::JSON::JSONArray;
+using Libs::JSON::JSONArrayRef;
+using Libs::JSON::JSONNode;
+using Libs::JSON::JSONNodeRef;
+using Libs::JSON::JSONObject;
+using Libs::JSON::JSONObjectRef;
+using Tools::ShellLog;
+using Tools::Runtime::MainThreadExecutor;
+
+struct CacheState {
+    std::recursive_mutex mutex;
+    // By stored key, so that the entries of different environments never meet.
+    std::unordered_map<std::string, CachedDataRef> entries;
+    // One keys index per environment, loaded on first use.
+    std::map<ENVIRONMENT, JSONArrayRef> indexes;
+};
+
+CacheState& State() {
+    static CacheState state;
+    return state;
+}
+
+ENVIRONMENT Resolve(OptionalEnvironment environment) {
+    return environment ? *environment : WorkspaceSettings::GetEnvironment();
+}
+
+bool NeedProdKey(std::string_view key, ENVIRONMENT environment) {
+    return environment == ENVIRONMENT::PRODUCTION || key == WorkspaceSettings::CACHE_KEY ||
+           key == "SYMBOLS";
+}
+
+std::string StoredKey(std::string_view key, ENVIRONMENT environment) {
+    if (NeedProdKey(key, environment)) {
+        return std::string(key);
+    }
+    std::string stored = WorkspaceSettings::EnvironmentName(environment);
+    stored += '_';
+    stored += key;
+    return stored;
+}
+
+// Saved settings belong to the running engine; its main thread is the one that writes them.
+bool OnMainThread() {
+    const Engine::Runtime& runtime = Engine::Runtime::Require();
+    return runtime.IsMainThread();
+}
+
+// Runs now on the main thread, else in the executor's next frame pass.
+void RunOnMainThread(std::function<void()> action) {
+    if (OnMainThread()) {
+        // Later calls from other threads queue on the executor, which only the main thread
+        // may create.
+        if (MainThreadExecutor::instance() == nullptr) {
+            MainThreadExecutor::initMainThread(false);
+        }
+        action();
+        return;
+    }
+    MainThreadExecutor::ExecuteInUpdate(std::move(action));
+}
+
+std::int64_t Lifetime(std::int64_t time, TIME_UNIT timeUnit) {
+    const auto unit = static_cast<std::int64_t>(timeUnit);
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(time, unit, &product)) {
+        // Past the range: the sign says whether it never expires or lives (nearly) for ever.
+        return (time < 0) != (unit < 0) ? std::numeric_limits<std::int64_t>::min()
+                                        : std::numeric_limits<std::int64_t>::max();
+    }
+    return product;
+}
+
+// The keys index of an environment (caller's lock held), loaded from saved settings on first use.
+JSONArrayRef& Index(ENVIRONMENT environment) {
+    auto& indexes = State().indexes;
+    auto found = indexes.find(environment);
+    if (found != indexes.end()) {
+        return found->second;
+    }
+    JSONArrayRef index = JSONArray::Create();
+    const std::string text =
+        Engine::PlayerPrefs::GetString(StoredKey(DataCache::KEY_FOR_KEYS, environment));
+    if (!text.empty()) {
+        try {
+            if (auto parsed = JSONNode::Parse(text).As<JSONArray>()) {
+                index = parsed;
+            }
+        } catch (const std::exception& error) {
+            ShellLog::LogError(std::string("Error : ") + error.what());
+        }
+    }
+    return indexes.emplace(environment, std::move(index)).first->second;
+}
+
+bool IndexContains(const JSONArrayRef& index, std::string_view key) {
+    for (const JSONNodeRef& element : index->Elements()) {
+        if (element == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RemoveFromIndex(const JSONArrayRef& index, std::string_view key) {
+    for (int i = index->Count() - 1; i >= 0; --i) {
+        if (index->Get(i) == key) {
+            index->Remove(i);
+            return;
+        }
+    }
+}
+
+void StoreIndex(ENVIRONMENT environment) {
+    Engine::PlayerPrefs::SetString(StoredKey(DataCache::KEY_FOR_KEYS, environment),
+                                   Index(environment)->ToString());
+}
+
+}  // namespace
+
+std::recursive_mutex& DataCache::Mutex() {
+    return State().mutex;
+}
+
+void DataCache::CacheJSONArray(std::string_view key, const JSONArrayRef& array, std::int64_t time,
+                               TIME_UNIT timeUnit, bool keepOnLogout,
+                               OptionalEnvironment environment) {
+    const ENVIRONMENT env = Resolve(environment);
+    std::string stored = StoredKey(key, env);
+    {
+        std::lock_guard lock(Mutex());
+        (void)Index(env);
+        State().entries.insert_or_assign(
+            stored, CachedDataRef(std::make_shared<CachedData>(
+                        JSONNodeRef(array), Lifetime(time, timeUnit), GetTimeStamp())));
+    }
+    RunOnMainThread([stored = std::move(stored), key = std::string(key), env, keepOnLogout] {
+        std::lock_guard lock(Mutex());
+        auto& entries = State().entries;
+        const auto found = entries.find(stored);
+        // Removed since: nothing to store, and the key stays out of the index.
+        if (found == entries.end()) {
+            return;
+        }
+        Engine::PlayerPrefs::SetString(stored, found->second->ToString());
+        if (!keepOnLogout && !IndexContains(Index(env), key)) {
+            Index(env)->Add(JSONNodeRef(key));
+            StoreIndex(env);
+        }
+    });
+}
+
+void DataCache::CacheJSONObject(std::string_view key, const JSONObjectRef& jsonObj,
+                                std::int64_t time, TIME_UNIT timeUnit, bool keepOnLogout,
+                                OptionalEnvironment environment) {
+    auto array = JSONArray::Create();
+    array->Add(JSONNodeRef(jsonObj));
+    CacheJSONArray(key, array, time, timeUnit, keepOnLogout, environment);
+}
+
+void DataCache::CacheValue(std::string_view key, const JSONNodeRef& value, std::int64_t time,
+                           TIME_UNIT timeUnit, bool keepOnLogout, OptionalEnvironment environment) {
+    auto object = JSONObject::Create();
+    object->Add("value", value);
+    CacheJSONObject(key, object, time, timeUnit, keepOnLogout, environment);
+}
+
+CachedDataRef DataCache::Find(std::string_view key, OptionalEnvironment environment, bool* loaded) {
+    const ENVIRONMENT env = Resolve(environment);
+    const std::string stored = StoredKey(key, env);
+    std::lock_guard lock(Mutex());
+    (void)Index(env);
+    if (loaded != nullptr) {
+        *loaded = false;
+    }
+    auto& entries = State().entries;
+    if (const auto found = entries.find(stored); found != entries.end()) {
+        return found->second;
+    }
+    if (!Engine::PlayerPrefs::HasKey(stored)) {
+        return {};
+    }
+    const std::string text = Engine::PlayerPrefs::GetString(stored);
+    if (text.empty()) {
+        return {};
+    }
+    try {
+        JSONObjectRef json = JSONNode::Parse(text).As<JSONObject>();
+        if (!json) {
+            throw Libs::JSON::JSONException("the stored text of \"" + stored +
+                                            "\" is not a JSON object");
+        }
+        CachedDataRef record(std::make_shared<CachedData>(json));
+        entries.insert_or_assign(stored, record);
+        if (loaded != nullptr) {
+            *loaded = true;
+        }
+        return record;
+    } catch (const std::exception& error) {
+        ShellLog::LogError(std::string("Error : ") + error.what());
+        RemoveOne(key, env);
+        return {};
+    }
+}
+
+JSONArrayRef DataCache::GetJSONArray(std::string_view key, CachedDataRef& cachedData,
+                                     bool forceReset, OptionalEnvironment environment) {
+    (void)forceReset;
+    std::lock_guard lock(Mutex());
+    bool loaded = false;
+    cachedData = Find(key, environment, &loaded);
+    if (!cachedData || !cachedData->IsValid()) {
+        return {};
+    }
+    if (loaded) {
+        return cachedData->GetJSONArray();
+    }
+    // A copy, so that changes to the result do not reach the cache.
+    const JSONArrayRef array = cachedData->GetJSONArray();
+    return array ? JSONNode::Parse(array->ToString()).As<JSONArray>() : JSONArrayRef();
+}
+
+JSONArrayRef DataCache::GetJSONArray(std::string_view key, bool forceReset,
+                                     OptionalEnvironment environment) {
+    CachedDataRef cachedData;
+    return GetJSONArray(key, cachedData, forceReset, environment);
+}
+
+JSONObjectRef DataCache::GetJSONObject(std::string_view key, CachedDataRef& cachedData,
+                                       bool forceReset, OptionalEnvironment environment) {
+    (void)forceReset;
+    std::lock_guard lock(Mutex());
+    cachedData = Find(key, environment);
+    if (!cachedData || !cachedData->IsValid()) {
+        return {};
+    }
+    const JSONArrayRef array = cachedData->GetJSONArray();
+    if (!array || array->Count() == 0) {
+        return {};
+    }
+    return array->Get(0)->AsObject();
+}
+
+JSONObjectRef DataCache::GetJSONObject(std::string_view key, bool forceReset,
+                                       OptionalEnvironment environment) {
+    CachedDataRef cachedData;
+    return GetJSONObject(key, cachedData, forceReset, environment);
+}
+
+JSONNodeRef DataCache::GetValue(std::string_view key, const JSONNodeRef& defaultValue,
+                                bool forceReset, OptionalEnvironment environment) {
+    std::lock_guard lock(Mutex());
+    const JSONObjectRef object = GetJSONObject(key, forceReset, environment);
+    if (!object || !object->Has("value")) {
+        return defaultValue;
+    }
+    return object->Get("value");
+}
+
+bool DataCache::HasDataKey(std::string_view key, OptionalEnvironment environment) {
+    const ENVIRONMENT env = Resolve(environment);
+    {
+        std::lock_guard lock(Mutex());
+        (void)Index(env);
+    }
+    return Engine::PlayerPrefs::HasKey(StoredKey(key, env));
+}
+
+double DataCache::GetTimeStamp() {
+    const auto now = Engine::Time::UtcNow().time_since_epoch();
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void DataCache::RemoveOne(std::string_view key, OptionalEnvironment environment) {
+    const ENVIRONMENT env = Resolve(environment);
+    std::string stored = StoredKey(key, env);
+    bool indexChanged = false;
+    {
+        std::lock_guard lock(Mutex());
+        const JSONArrayRef& index = Index(env);
+        if (IndexContains(index, key)) {
+            RemoveFromIndex(index, key);
+            indexChanged = true;
+        }
+        State().entries.erase(stored);
+    }
+    RunOnMainThread([stored = std::move(stored), env, indexChanged] {
+        std::lock_guard lock(Mutex());
+        // Written again since: the new entry stands.
+        if (!State().entries.contains(stored) && Engine::PlayerPrefs::HasKey(stored)) {
+            Engine::PlayerPrefs::DeleteKey(stored);
+        }
+        if (indexChanged) {
+            StoreIndex(env);
+        }
+    });
+}
+
+void DataCache::RemoveAll(OptionalEnvironment environment) {
+    const ENVIRONMENT env = Resolve(environment);
+    std::vector<std::string> keys;
+    {
+        std::lock_guard lock(Mutex());
+        for (const JSONNodeRef& element : Index(env)->Elements()) {
+            keys.push_back(element.ToText());
+        }
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        try {
+            RemoveOne(*key, env);
+        } catch (const std::exception& error) {
+            ShellLog::LogError(error.what());
+        }
+    }
+}
+
+void DataCache::ClearLists() {
+    std::lock_guard lock(Mutex());
+    State().entries.clear();
+}
+
+bool DataCache::IsInitiliazed() {
+    std::lock_guard lock(Mutex());
+    return State().indexes.contains(WorkspaceSettings::GetEnvironment());
+}
+
+std::string DataCache::GetCacheKey(std::string_view key, OptionalEnvironment environment) {
+    return StoredKey(key, Resolve(environment));
+}
+
+void DataCache::Reset() {
+    std::lock_guard lock(Mutex());
+    State().entries.clear();
+    State().indexes.clear();
+}
+
+}  // namespace Vorlin::Services::DevTools::Cache
