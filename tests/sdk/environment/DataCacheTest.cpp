@@ -221,6 +221,29 @@ TEST_F(DataCacheTest, DictionariesRoundTrip) {
     EXPECT_EQ(read.at("b")->name, "bob");
 }
 
+TEST_F(DataCacheTest, RewritesLeaveWhatCallersHoldAlone) {
+    DataCache::CacheValue("K", 1, -1, TIME_UNIT::Milliseconds);
+    CachedDataRef heldRecord;
+    (void)DataCache::GetJSONArray("K", heldRecord);
+    const JSONObjectRef heldObject = DataCache::GetJSONObject("K");
+    wallClock().Advance(std::chrono::milliseconds(5));
+    DataCache::CacheValue("K", 2, -1, TIME_UNIT::Milliseconds);
+    EXPECT_EQ(heldObject["value"].ToInt(), 1);
+    EXPECT_EQ(heldRecord->Data()[0]["value"].ToInt(), 1);
+    EXPECT_EQ(heldRecord->Date(), kStartMs);
+    EXPECT_EQ(Stored("K"), R"({"data":[{"value":2}],"lifetime":-1,"date":1767225600005})");
+    // Nobody holds the entry any more: later rewrites still read and store as new entries.
+    for (int value : {3, 4}) {
+        wallClock().Advance(std::chrono::milliseconds(5));
+        DataCache::CacheValue("K", value, 1, TIME_UNIT::Seconds);
+        EXPECT_EQ(DataCache::GetValue("K", nullptr).ToInt(), value);
+    }
+    EXPECT_EQ(Stored("K"), R"({"data":[{"value":4}],"lifetime":1000,"date":1767225600015})");
+    wallClock().Advance(std::chrono::seconds(1));
+    EXPECT_EQ(DataCache::GetValue("K", nullptr), nullptr);
+    EXPECT_EQ(Stored("key_for_keys"), R"(["K"])");
+}
+
 TEST_F(DataCacheTest, RemoveOneForgetsEverywhere) {
     DataCache::CacheValue("K", 1, -1, TIME_UNIT::Milliseconds);
     Step();

@@ -31,6 +31,7 @@ class EnvironmentTest : public TestHarness::EngineTest {
         Vorlin::Services::GamingCloud::WorkspaceSettings::ResetBuildEnvironment();
     }
 
+  public:
     static void ResetProcessState() {
         Vorlin::Services::CustomUserData::DataSave::Reset();
         Vorlin::Services::DevTools::Cache::DataCache::Reset();
@@ -38,6 +39,7 @@ class EnvironmentTest : public TestHarness::EngineTest {
         Vorlin::Tools::ShellLog::Reset();
     }
 
+  protected:
     // Ends the run (final commit) and starts a new one on the same data folder with the static
     // state of a fresh process; the build environment stays what it is.
     void Restart(TestHarness::EngineOptions options = {}) {

@@ -15,15 +15,8 @@ using Libs::JSON::JSONObjectRef;
 CachedData::CachedData(JSONNodeRef data, std::int64_t lifetime, double date)
     : m_Data(std::move(data)), _lifetime(lifetime), _date(date) {}
 
-CachedData::~CachedData() {
-    if (!m_Data) {
-        return;
-    }
-    std::vector<JSONNodeRef> pending;
-    JSONNodeRef data = std::move(m_Data);
-    CollectOwned(data, pending);
-    ReleaseAll(pending);
-}
+// Data's own destructor releases its tree without recursion.
+CachedData::~CachedData() = default;
 
 void CachedData::TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept {
     JSONNodeRef data = std::move(m_Data);
@@ -60,6 +53,23 @@ JSONObjectRef CachedData::ToJSON() const {
     json->Set("lifetime", JSONNodeRef(static_cast<double>(_lifetime)));
     json->Set("date", JSONNodeRef(_date));
     return json;
+}
+
+std::string CachedData::StoredText() const {
+    std::string text;
+    text.reserve(96);
+    text += '{';
+    if (!m_Data.IsNullLike()) {
+        text += "\"data\":";
+        m_Data->WriteToStringBuilder(text, 0, 0, Libs::JSON::JSON_TEXTMODE::Compact);
+        text += ',';
+    }
+    text += "\"lifetime\":";
+    Libs::JSON::JSONNumber::AppendText(text, static_cast<double>(_lifetime));
+    text += ",\"date\":";
+    Libs::JSON::JSONNumber::AppendText(text, _date);
+    text += '}';
+    return text;
 }
 
 bool CachedData::IsValid() const {

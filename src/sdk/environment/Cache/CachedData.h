@@ -11,6 +11,8 @@
 
 namespace Vorlin::Services::DevTools::Cache {
 
+class DataCache;
+
 // Milliseconds in one unit of a lifetime.
 enum class TIME_UNIT : std::int64_t {
     Milliseconds = 1,
@@ -36,6 +38,8 @@ class CachedData final : public Libs::JSON::JSONBasedClass {
     // "data" text that does not parse.
     void Init(const Libs::JSON::JSONObjectRef& json) override;
     [[nodiscard]] Libs::JSON::JSONObjectRef ToJSON() const override;
+    // The compact text of ToJSON(), written without building the object.
+    [[nodiscard]] std::string StoredText() const;
 
     [[nodiscard]] const Libs::JSON::JSONNodeRef& Data() const { return m_Data; }
     void SetData(Libs::JSON::JSONNodeRef data) { m_Data = std::move(data); }
@@ -63,6 +67,14 @@ class CachedData final : public Libs::JSON::JSONBasedClass {
     void TakeChildren(std::vector<Libs::JSON::JSONNodeRef>& aOut) noexcept override;
 
   private:
+    friend class DataCache;
+    // A rewrite of an entry nobody else holds: new lifetime and date, built in memory.
+    void Renew(std::int64_t lifetime, double date) {
+        _lifetime = lifetime;
+        _date = date;
+        m_FromCache = false;
+    }
+
     Libs::JSON::JSONNodeRef m_Data;
     std::int64_t _lifetime = 0;
     double _date = 0.0;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/engine/PlayerPrefs.h"
@@ -25,12 +26,46 @@ using Libs::JSON::JSONObjectRef;
 using Tools::ShellLog;
 using Tools::Runtime::MainThreadExecutor;
 
+// The keys index of one environment: the stored array and a set for quick membership tests.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+struct KeysIndex {
+    JSONArrayRef array = JSONArray::Create();
+    std::unordered_set<std::string, TextHash, std::equal_to<>> keys;
+
+    [[nodiscard]] bool Contains(std::string_view key) const { return keys.contains(key); }
+    void Add(std::string_view key) {
+        if (keys.insert(std::string(key)).second) {
+            array->Add(JSONNodeRef(key));
+        }
+    }
+    // Removes the last element equal to the key.
+    void Remove(std::string_view key) {
+        const auto found = keys.find(key);
+        if (found == keys.end()) {
+            return;
+        }
+        keys.erase(found);
+        for (int i = array->Count() - 1; i >= 0; --i) {
+            if (array->Get(i) == key) {
+                array->Remove(i);
+                return;
+            }
+        }
+    }
+};
+
 struct CacheState {
     std::recursive_mutex mutex;
     // By stored key, so that the entries of different environments never meet.
-    std::unordered_map<std::string, CachedDataRef> entries;
+    std::unordered_map<std::string, CachedDataRef, TextHash, std::equal_to<>> entries;
     // One keys index per environment, loaded on first use.
-    std::map<ENVIRONMENT, JSONArrayRef> indexes;
+    std::map<ENVIRONMENT, KeysIndex> indexes;
 };
 
 CacheState& State() {
@@ -45,6 +80,17 @@ ENVIRONMENT Resolve(OptionalEnvironment environment) {
 bool NeedProdKey(std::string_view key, ENVIRONMENT environment) {
     return environment == ENVIRONMENT::PRODUCTION || key == WorkspaceSettings::CACHE_KEY ||
            key == "SYMBOLS";
+}
+
+// The stored key as a view: the key itself, or the prefixed key built in `buffer`.
+std::string_view StoredKeyView(std::string_view key, ENVIRONMENT environment, std::string& buffer) {
+    if (NeedProdKey(key, environment)) {
+        return key;
+    }
+    buffer = WorkspaceSettings::EnvironmentName(environment);
+    buffer += '_';
+    buffer += key;
+    return buffer;
 }
 
 std::string StoredKey(std::string_view key, ENVIRONMENT environment) {
@@ -63,14 +109,17 @@ bool OnMainThread() {
     return runtime.IsMainThread();
 }
 
+// Later calls from other threads queue on the executor, which only the main thread may create.
+void EnsureExecutor() {
+    if (MainThreadExecutor::instance() == nullptr) {
+        MainThreadExecutor::initMainThread(false);
+    }
+}
+
 // Runs now on the main thread, else in the executor's next frame pass.
 void RunOnMainThread(std::function<void()> action) {
     if (OnMainThread()) {
-        // Later calls from other threads queue on the executor, which only the main thread
-        // may create.
-        if (MainThreadExecutor::instance() == nullptr) {
-            MainThreadExecutor::initMainThread(false);
-        }
+        EnsureExecutor();
         action();
         return;
     }
@@ -89,19 +138,22 @@ std::int64_t Lifetime(std::int64_t time, TIME_UNIT timeUnit) {
 }
 
 // The keys index of an environment (caller's lock held), loaded from saved settings on first use.
-JSONArrayRef& Index(ENVIRONMENT environment) {
+KeysIndex& Index(ENVIRONMENT environment) {
     auto& indexes = State().indexes;
     auto found = indexes.find(environment);
     if (found != indexes.end()) {
         return found->second;
     }
-    JSONArrayRef index = JSONArray::Create();
+    KeysIndex index;
     const std::string text =
         Engine::PlayerPrefs::GetString(StoredKey(DataCache::KEY_FOR_KEYS, environment));
     if (!text.empty()) {
         try {
             if (auto parsed = JSONNode::Parse(text).As<JSONArray>()) {
-                index = parsed;
+                index.array = parsed;
+                for (const JSONNodeRef& key : parsed->Elements()) {
+                    index.keys.insert(key.ToText());
+                }
             }
         } catch (const std::exception& error) {
             ShellLog::LogError(std::string("Error : ") + error.what());
@@ -110,27 +162,23 @@ JSONArrayRef& Index(ENVIRONMENT environment) {
     return indexes.emplace(environment, std::move(index)).first->second;
 }
 
-bool IndexContains(const JSONArrayRef& index, std::string_view key) {
-    for (const JSONNodeRef& element : index->Elements()) {
-        if (element == key) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void RemoveFromIndex(const JSONArrayRef& index, std::string_view key) {
-    for (int i = index->Count() - 1; i >= 0; --i) {
-        if (index->Get(i) == key) {
-            index->Remove(i);
-            return;
-        }
-    }
-}
-
 void StoreIndex(ENVIRONMENT environment) {
     Engine::PlayerPrefs::SetString(StoredKey(DataCache::KEY_FOR_KEYS, environment),
-                                   Index(environment)->ToString());
+                                   Index(environment).array->ToString());
+}
+
+// Main thread, lock held: writes the entry's text and lists its key in the keys index.
+void StoreEntry(std::string_view stored, const CachedData& entry, std::string_view key,
+                ENVIRONMENT environment, bool keepOnLogout) {
+    Engine::PlayerPrefs::SetString(stored, entry.StoredText());
+    if (keepOnLogout) {
+        return;
+    }
+    KeysIndex& index = Index(environment);
+    if (!index.Contains(key)) {
+        index.Add(key);
+        StoreIndex(environment);
+    }
 }
 
 }  // namespace
@@ -143,28 +191,35 @@ void DataCache::CacheJSONArray(std::string_view key, const JSONArrayRef& array, 
                                TIME_UNIT timeUnit, bool keepOnLogout,
                                OptionalEnvironment environment) {
     const ENVIRONMENT env = Resolve(environment);
-    std::string stored = StoredKey(key, env);
+    std::string buffer;
+    const std::string_view stored = StoredKeyView(key, env, buffer);
+    CachedDataRef entry(
+        std::make_shared<CachedData>(JSONNodeRef(array), Lifetime(time, timeUnit), GetTimeStamp()));
+    const bool onMainThread = OnMainThread();
     {
         std::lock_guard lock(Mutex());
         (void)Index(env);
-        State().entries.insert_or_assign(
-            stored, CachedDataRef(std::make_shared<CachedData>(
-                        JSONNodeRef(array), Lifetime(time, timeUnit), GetTimeStamp())));
-    }
-    RunOnMainThread([stored = std::move(stored), key = std::string(key), env, keepOnLogout] {
-        std::lock_guard lock(Mutex());
         auto& entries = State().entries;
-        const auto found = entries.find(stored);
-        // Removed since: nothing to store, and the key stays out of the index.
-        if (found == entries.end()) {
+        if (const auto found = entries.find(stored); found != entries.end()) {
+            found->second = entry;
+        } else {
+            entries.emplace(std::string(stored), entry);
+        }
+        if (onMainThread) {
+            EnsureExecutor();
+            StoreEntry(stored, *entry, key, env, keepOnLogout);
             return;
         }
-        Engine::PlayerPrefs::SetString(stored, found->second->ToString());
-        if (!keepOnLogout && !IndexContains(Index(env), key)) {
-            Index(env)->Add(JSONNodeRef(key));
-            StoreIndex(env);
-        }
-    });
+    }
+    MainThreadExecutor::ExecuteInUpdate(
+        [stored = std::string(stored), key = std::string(key), env, keepOnLogout] {
+            std::lock_guard lock(Mutex());
+            const auto& entries = State().entries;
+            // Removed since: nothing to store, and the key stays out of the index.
+            if (const auto found = entries.find(stored); found != entries.end()) {
+                StoreEntry(stored, *found->second, key, env, keepOnLogout);
+            }
+        });
 }
 
 void DataCache::CacheJSONObject(std::string_view key, const JSONObjectRef& jsonObj,
@@ -175,8 +230,51 @@ void DataCache::CacheJSONObject(std::string_view key, const JSONObjectRef& jsonO
     CacheJSONArray(key, array, time, timeUnit, keepOnLogout, environment);
 }
 
+bool DataCache::RenewValue(std::string_view key, const JSONNodeRef& value, std::int64_t time,
+                           TIME_UNIT timeUnit, bool keepOnLogout, OptionalEnvironment environment) {
+    // Only values that Add keeps, so that the entry reads as a new one would.
+    const JSONNode* node = value.get();
+    if (node == nullptr ||
+        !(node->IsString() ? !static_cast<const Libs::JSON::JSONString*>(node)->Text().empty()
+                           : node->IsNumber() || node->IsBoolean())) {
+        return false;
+    }
+    if (!OnMainThread()) {
+        return false;
+    }
+    const ENVIRONMENT env = Resolve(environment);
+    std::string buffer;
+    const std::string_view stored = StoredKeyView(key, env, buffer);
+    std::lock_guard lock(Mutex());
+    const auto found = State().entries.find(stored);
+    if (found == State().entries.end() || found->second.use_count() != 1) {
+        return false;
+    }
+    CachedData& entry = *found->second;
+    const JSONNode* data = entry.Data().get();
+    if (data == nullptr || !data->IsArray() || entry.Data().use_count() != 1 ||
+        data->Count() != 1) {
+        return false;
+    }
+    const JSONNodeRef& element = static_cast<const JSONArray*>(data)->Elements()[0];
+    if (!element || !element->IsObject() || element.use_count() != 1 || element->Count() != 1) {
+        return false;
+    }
+    auto* object = static_cast<JSONObject*>(element.get());
+    if (!object->Has("value")) {
+        return false;
+    }
+    object->Set("value", value);
+    entry.Renew(Lifetime(time, timeUnit), GetTimeStamp());
+    StoreEntry(stored, entry, key, env, keepOnLogout);
+    return true;
+}
+
 void DataCache::CacheValue(std::string_view key, const JSONNodeRef& value, std::int64_t time,
                            TIME_UNIT timeUnit, bool keepOnLogout, OptionalEnvironment environment) {
+    if (RenewValue(key, value, time, timeUnit, keepOnLogout, environment)) {
+        return;
+    }
     auto object = JSONObject::Create();
     object->Add("value", value);
     CacheJSONObject(key, object, time, timeUnit, keepOnLogout, environment);
@@ -294,9 +392,9 @@ void DataCache::RemoveOne(std::string_view key, OptionalEnvironment environment)
     bool indexChanged = false;
     {
         std::lock_guard lock(Mutex());
-        const JSONArrayRef& index = Index(env);
-        if (IndexContains(index, key)) {
-            RemoveFromIndex(index, key);
+        KeysIndex& index = Index(env);
+        if (index.Contains(key)) {
+            index.Remove(key);
             indexChanged = true;
         }
         State().entries.erase(stored);
@@ -318,7 +416,7 @@ void DataCache::RemoveAll(OptionalEnvironment environment) {
     std::vector<std::string> keys;
     {
         std::lock_guard lock(Mutex());
-        for (const JSONNodeRef& element : Index(env)->Elements()) {
+        for (const JSONNodeRef& element : Index(env).array->Elements()) {
             keys.push_back(element.ToText());
         }
     }

@@ -197,6 +197,11 @@ class DataCache {
 
   private:
     static std::recursive_mutex& Mutex();
+    // Rewrites a value entry in place when nobody but the cache holds any part of it; false
+    // when a new entry has to be built.
+    static bool RenewValue(std::string_view key, const Libs::JSON::JSONNodeRef& value,
+                           std::int64_t time, TIME_UNIT timeUnit, bool keepOnLogout,
+                           OptionalEnvironment environment);
     // The entry of a key, loaded from saved settings when memory lacks it; null when there is
     // none or it could not be read (then it is removed). loaded tells a fresh load.
     static CachedDataRef Find(std::string_view key, OptionalEnvironment environment,

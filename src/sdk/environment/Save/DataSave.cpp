@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -29,32 +30,45 @@ using Tools::ShellLog;
 
 constexpr const char* kOffline = "OFFLINE SELECTED";
 
-// A list of names in first-write order, with a fast membership test.
-class NameList {
-  public:
-    // Whether the name was new.
-    bool Add(const std::string& name) {
-        if (!seen_.insert(name).second) {
-            return false;
-        }
-        names_.push_back(name);
-        return true;
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
     }
-    [[nodiscard]] const std::vector<std::string>& Names() const { return names_; }
+};
 
-  private:
-    std::vector<std::string> names_;
-    std::unordered_set<std::string> seen_;
+// What the store knows of one name.
+struct Name {
+    // "user_data_" + the name.
+    std::string cacheKey;
+    // The value's text once set, pulled or loaded in this run.
+    std::optional<std::string> text;
+    // In the name list stored under "data_save_key".
+    bool listed = false;
+    // Set or pulled in this run.
+    bool inRun = false;
 };
 
 // The store's one instance, made on first use.
 struct Store {
-    // Name -> JSON text of the value.
-    std::map<std::string, std::string, std::less<>> cachedData;
-    // Every name listed under "data_save_key": the stored list, then the names added since.
-    NameList cachedKey;
-    // The names set or pulled in this run.
-    NameList runKeys;
+    std::unordered_map<std::string, Name, TextHash, std::equal_to<>> names;
+    // The stored name list, then the names added since, in that order.
+    std::vector<std::string> listed;
+    // The names set or pulled in this run, in first-write order.
+    std::vector<std::string> run;
+
+    Name& At(std::string_view key) {
+        if (const auto found = names.find(key); found != names.end()) {
+            return found->second;
+        }
+        Name fresh;
+        fresh.cacheKey = DataSave::DataCacheKey(key);
+        return names.emplace(std::string(key), std::move(fresh)).first->second;
+    }
+    [[nodiscard]] const Name* Find(std::string_view key) const {
+        const auto found = names.find(key);
+        return found != names.end() ? &found->second : nullptr;
+    }
 };
 
 struct Statics {
@@ -79,8 +93,13 @@ Store& Instance() {
     if (!statics.instance) {
         auto store = std::make_unique<Store>();
         if (const JSONArrayRef stored = DataCache::GetJSONArray(DataSave::CACHE_KEY)) {
-            for (const JSONNodeRef& name : stored->Elements()) {
-                store->cachedKey.Add(name.ToText());
+            for (const JSONNodeRef& element : stored->Elements()) {
+                std::string name = element.ToText();
+                Name& known = store->At(name);
+                if (!known.listed) {
+                    known.listed = true;
+                    store->listed.push_back(std::move(name));
+                }
             }
         }
         statics.timePushEnabled = true;
@@ -95,29 +114,41 @@ Store& Instance() {
 
 void CacheNameList(const Store& store, bool keepOnLogout) {
     auto names = JSONArray::Create();
-    for (const std::string& name : store.cachedKey.Names()) {
+    for (const std::string& name : store.listed) {
         names->Add(JSONNodeRef(name));
     }
     DataCache::CacheJSONArray(DataSave::CACHE_KEY, names, -1, TIME_UNIT::Milliseconds,
                               keepOnLogout);
 }
 
-void CacheText(std::string_view key, const std::string& text) {
-    DataCache::CacheValue(DataSave::DataCacheKey(key), JSONString::Create(text), -1,
-                          TIME_UNIT::Milliseconds, false);
+void CacheText(const Name& known, const std::string& text) {
+    DataCache::CacheValue(known.cacheKey, JSONString::Create(text), -1, TIME_UNIT::Milliseconds,
+                          false);
 }
 
 Platform::Promise<APIResponseRef> Refused() {
     return Platform::Promise<APIResponseRef>::Rejected(std::runtime_error(kOffline));
 }
 
-// Pushes without waiting; the refusal of the push road is only worth a plain log line.
+// Marks the name as set in this run and lists it (storing the list) when it is new.
+void Note(Store& store, Name& known, std::string_view key, bool keepListOnLogout) {
+    if (!known.inRun) {
+        known.inRun = true;
+        store.run.emplace_back(key);
+    }
+    if (!known.listed) {
+        known.listed = true;
+        store.listed.emplace_back(key);
+        CacheNameList(store, keepListOnLogout);
+    }
+}
+
+// Pushes without waiting; writes go on whatever the backend says. Without a backend road the
+// push would only be refused on the device, so it is not even tried.
 void PushAndForget() {
-    DataSave::Push()
-        .Catch([](const std::exception_ptr& error) {
-            ShellLog::Log(LogSource::Shell, "DataSave push:", error);
-        })
-        .Done();
+    if (State().pushRoute) {
+        DataSave::Push().Catch([](const std::exception_ptr&) {}).Done();
+    }
 }
 
 }  // namespace
@@ -130,13 +161,10 @@ UndefinedKeyException::UndefinedKeyException(std::string_view key)
 void DataSave::SetText(std::string_view key, std::string text) {
     Store& store = Instance();
     Statics& statics = State();
-    const std::string name(key);
-    CacheText(name, text);
-    store.cachedData.insert_or_assign(name, std::move(text));
-    store.runKeys.Add(name);
-    if (store.cachedKey.Add(name)) {
-        CacheNameList(store, true);
-    }
+    Name& known = store.At(key);
+    CacheText(known, text);
+    known.text = std::move(text);
+    Note(store, known, key, true);
     ++statics.currentNbSet;
     const bool bySets = statics.setPushEnabled && statics.currentNbSet >= statics.maxSetPush;
     const auto now = Engine::Time::LocalNow();
@@ -156,7 +184,7 @@ std::optional<std::string> DataSave::Text(std::string_view key) {
     if (!ExistInRam(key)) {
         return std::nullopt;
     }
-    return Instance().cachedData.find(key)->second;
+    return Instance().Find(key)->text;
 }
 
 void DataSave::ReportUnreadable(std::string_view key, const std::exception& error) {
@@ -170,9 +198,8 @@ bool DataSave::Exist(std::string_view key) {
 }
 
 bool DataSave::ExistInRam(std::string_view key) {
-    const Store& store = Instance();
-    const auto found = store.cachedData.find(key);
-    return found != store.cachedData.end() && found->second != "null";
+    const Name* known = Instance().Find(key);
+    return known != nullptr && known->text && *known->text != "null";
 }
 
 bool DataSave::ExistInCache(std::string_view key) {
@@ -183,11 +210,13 @@ std::optional<std::string> DataSave::RetrieveFromCache(std::string_view key) {
     Store& store = Instance();
     const JSONNodeRef value = DataCache::GetValue(DataCacheKey(key), JSONNodeRef());
     if (value.IsNullLike()) {
-        store.cachedData.erase(std::string(key));
+        if (const auto found = store.names.find(key); found != store.names.end()) {
+            found->second.text.reset();
+        }
         return std::nullopt;
     }
     std::string text = value->Value();
-    store.cachedData.insert_or_assign(std::string(key), text);
+    store.At(key).text = text;
     return text;
 }
 
@@ -199,8 +228,8 @@ std::string DataSave::DataCacheKey(std::string_view key) {
 
 void DataSave::Clear(std::string_view key) {
     Store& store = Instance();
-    if (const auto found = store.cachedData.find(key); found != store.cachedData.end()) {
-        store.cachedData.erase(found);
+    if (const auto found = store.names.find(key); found != store.names.end()) {
+        found->second.text.reset();
     }
     DataCache::RemoveOne(DataCacheKey(key));
     PushAndForget();
@@ -208,8 +237,10 @@ void DataSave::Clear(std::string_view key) {
 
 void DataSave::ClearCache() {
     Store& store = Instance();
-    store.cachedData.clear();
-    const std::vector<std::string> names = store.runKeys.Names();
+    for (auto& [name, known] : store.names) {
+        known.text.reset();
+    }
+    const std::vector<std::string> names = store.run;
     for (const std::string& name : names) {
         Clear(name);
     }
@@ -217,16 +248,19 @@ void DataSave::ClearCache() {
 
 Platform::Promise<APIResponseRef> DataSave::Push() {
     const Store& store = Instance();
-    auto values = JSONObject::Create();
-    for (const auto& [name, text] : store.cachedData) {
-        values->Add(name, JSONString::Create(text));
-    }
-    auto parameters = JSONObject::Create();
-    parameters->Add("custom_user_data", values);
     const BackendRoute route = State().pushRoute;
+    // Refused on the device: not worth gathering every value first.
     if (!route) {
         return Refused();
     }
+    auto values = JSONObject::Create();
+    for (const auto& [name, known] : store.names) {
+        if (known.text) {
+            values->Add(name, JSONString::Create(*known.text));
+        }
+    }
+    auto parameters = JSONObject::Create();
+    parameters->Add("custom_user_data", values);
     return route(PUSH_URL, parameters);
 }
 
@@ -247,13 +281,11 @@ Platform::Promise<APIResponseRef> DataSave::Pull() {
         }
         Store& store = Instance();
         for (const auto& [name, node] : values->Members()) {
-            store.runKeys.Add(name);
-            if (store.cachedKey.Add(name)) {
-                CacheNameList(store, false);
-            }
+            Name& known = store.At(name);
+            Note(store, known, name, false);
             std::string text = node ? node->ToString() : std::string("null");
-            CacheText(name, text);
-            store.cachedData.insert_or_assign(name, std::move(text));
+            CacheText(known, text);
+            known.text = std::move(text);
         }
         return response;
     });
