@@ -1,7 +1,7 @@
 #pragma once
-// Helpers on fixed arrays (std::array, built-in arrays, std::span): first, last and random
-// element with a default for an empty array, shuffles, and a one-line text form. Lists
-// (std::vector) have their own forms in ListExtension.h.
+// ArrayExtension: helpers on arrays (any contiguous range: std::array, built-in arrays,
+// std::span, std::vector): first, last and random element with a default for an empty array,
+// shuffles, and a one-line text form.
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -19,34 +19,28 @@
 
 namespace Vorlin::Tools::Extensions {
 
-namespace Detail {
-template <class R>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-}  // namespace Detail
+namespace ArrayExtension {
 
 template <class R>
-concept FixedArray = std::ranges::contiguous_range<R> && std::ranges::sized_range<R> &&
-    !Detail::IsVector<std::remove_cvref_t<R>>::value;
+concept ArrayLike = std::ranges::contiguous_range<R> && std::ranges::sized_range<R>;
 
-template <FixedArray R>
+template <ArrayLike R>
 using ArrayElement = std::ranges::range_value_t<R>;
 
 // Element 0, or the default value for an empty array.
-template <FixedArray R>
+template <ArrayLike R>
 [[nodiscard]] ArrayElement<R> First(const R& array) {
     return std::ranges::empty(array) ? ArrayElement<R>{} : *std::ranges::begin(array);
 }
 
-template <FixedArray R>
+template <ArrayLike R>
 [[nodiscard]] ArrayElement<R> Last(const R& array) {
     const auto size = std::ranges::size(array);
     return size == 0 ? ArrayElement<R>{} : std::ranges::data(array)[size - 1];
 }
 
 // An element drawn with the engine's random generator, or the default value for an empty array.
-template <FixedArray R>
+template <ArrayLike R>
 [[nodiscard]] ArrayElement<R> Random(const R& array) {
     const auto size = std::ranges::size(array);
     if (size == 0) {
@@ -56,24 +50,24 @@ template <FixedArray R>
 }
 
 // Shuffles in place with a new clock-seeded generator.
-template <FixedArray R>
+template <ArrayLike R>
 void Shuffle(R&& array) {
     Engine::RandomSource random = ClockSeededRandom();
     auto* data = std::ranges::data(array);
-    Detail::ShuffleInPlace(data, std::ranges::size(array), random);
+    detail::ShuffleInPlace(data, std::ranges::size(array), random);
 }
 
 // A shuffled copy.
-template <FixedArray R>
+template <ArrayLike R>
 [[nodiscard]] std::vector<ArrayElement<R>> Shuffled(const R& array) {
     std::vector<ArrayElement<R>> copy(std::ranges::begin(array), std::ranges::end(array));
     Engine::RandomSource random = ClockSeededRandom();
-    Detail::ShuffleInPlace(copy, copy.size(), random);
+    detail::ShuffleInPlace(copy, copy.size(), random);
     return copy;
 }
 
 // "[length]: " followed by the elements separated by ", ".
-template <FixedArray R>
+template <ArrayLike R>
 [[nodiscard]] std::string ArrayText(const R& array) {
     std::string text = "[" + std::to_string(std::ranges::size(array)) + "]: ";
     bool first = true;
@@ -88,9 +82,11 @@ template <FixedArray R>
 }
 
 // Writes ArrayText to the engine log.
-template <FixedArray R>
+template <ArrayLike R>
 void Print(const R& array) {
     Engine::Debug::Log(ArrayText(array));
 }
+
+}  // namespace ArrayExtension
 
 }  // namespace Vorlin::Tools::Extensions

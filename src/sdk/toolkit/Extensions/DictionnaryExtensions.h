@@ -1,7 +1,8 @@
 #pragma once
-// Helpers on dictionaries (std::map, std::unordered_map and the like): merging, fusing with the
-// earliest value winning, clearing the lists of a dictionary of lists, and a text form. Entries
-// are visited in the dictionary's own order.
+// DictionnaryExtensions: helpers on dictionaries (std::map, std::unordered_map and the like):
+// merging, fusing with the earliest value winning, clearing the lists of a dictionary of lists,
+// and a text form. Entries are visited in the dictionary's own order. The JSON conversions of
+// the same namespace are in JSON/DictionnaryExtensions.h.
 #include <concepts>
 #include <initializer_list>
 #include <ranges>
@@ -10,7 +11,7 @@
 
 #include "sdk/toolkit/Extensions/ElementText.h"
 
-namespace Vorlin::Tools::Extensions {
+namespace Vorlin::Tools::Extensions::DictionnaryExtensions {
 
 template <class M>
 concept Dictionary = requires(M map, const typename M::key_type& key,
@@ -72,4 +73,4 @@ template <Dictionary M>
     return text;
 }
 
-}  // namespace Vorlin::Tools::Extensions
+}  // namespace Vorlin::Tools::Extensions::DictionnaryExtensions

@@ -1,7 +1,7 @@
 #pragma once
-// Helpers on sequences and lists: appending to a copy, random index and element with the
-// engine's random generator (tolerating a missing or empty list), and filtered removal and
-// replacement in place.
+// IEnumerableExtensions: helpers on sequences and lists: appending to a copy, random index and
+// element with the engine's random generator (tolerating a missing or empty list), and filtered
+// removal and replacement in place.
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
@@ -13,7 +13,7 @@
 
 #include "platform/engine/Random.h"
 
-namespace Vorlin::Tools::Extensions {
+namespace Vorlin::Tools::Extensions::IEnumerableExtensions {
 
 // A new list holding the sequence's elements in order, then newElem; bas is unchanged.
 template <std::ranges::input_range R>
@@ -78,4 +78,4 @@ std::vector<X>& ReplaceFilter(std::vector<X>& list, const X& newElement, F filte
     return list;
 }
 
-}  // namespace Vorlin::Tools::Extensions
+}  // namespace Vorlin::Tools::Extensions::IEnumerableExtensions

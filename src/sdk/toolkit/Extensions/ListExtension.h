@@ -1,6 +1,6 @@
 #pragma once
-// Helpers on lists (std::vector): picking by a clamped, looped or ping-ponged index, random
-// picks and shuffles, copies of the first items, and text forms.
+// ListExtension: helpers on lists (std::vector): picking by a clamped, looped or ping-ponged index,
+// random picks and shuffles, copies of the first items, and text forms.
 //
 // Random picks and shuffles use the generator they are given, or a new clock-seeded one when
 // given none. Operations that need an element throw std::out_of_range on an empty list (and on
@@ -20,7 +20,7 @@ namespace Vorlin::Tools::Extensions {
 // A new generator seeded from the clock (two calls in a row give different seeds).
 [[nodiscard]] Engine::RandomSource ClockSeededRandom();
 
-namespace Detail {
+namespace detail {
 template <class Container>
 void RequireElements(const Container& items, const char* operation) {
     if (items.empty()) {
@@ -44,13 +44,15 @@ void ShuffleInPlace(Items& items, std::size_t count, Engine::RandomSource& rando
         swap(items[static_cast<std::size_t>(k)], items[static_cast<std::size_t>(n)]);
     }
 }
-}  // namespace Detail
+}  // namespace detail
+
+namespace ListExtension {
 
 // The element at index clamped into 0 .. count - 1.
 template <class T>
 [[nodiscard]] typename std::vector<T>::const_reference ClampElement(const std::vector<T>& list,
                                                                     int index) {
-    Detail::RequireElements(list, "ClampElement");
+    detail::RequireElements(list, "ClampElement");
     const int last = static_cast<int>(list.size()) - 1;
     return list[static_cast<std::size_t>(index < 0 ? 0 : (index > last ? last : index))];
 }
@@ -59,8 +61,8 @@ template <class T>
 template <class T>
 [[nodiscard]] typename std::vector<T>::const_reference LoopElement(const std::vector<T>& list,
                                                                    int index) {
-    Detail::RequireElements(list, "LoopElement");
-    Detail::RequireNotNegative(index, "LoopElement");
+    detail::RequireElements(list, "LoopElement");
+    detail::RequireNotNegative(index, "LoopElement");
     return list[static_cast<std::size_t>(index) % list.size()];
 }
 
@@ -68,8 +70,8 @@ template <class T>
 template <class T>
 [[nodiscard]] typename std::vector<T>::const_reference PingPongElement(const std::vector<T>& list,
                                                                        int index) {
-    Detail::RequireElements(list, "PingPongElement");
-    Detail::RequireNotNegative(index, "PingPongElement");
+    detail::RequireElements(list, "PingPongElement");
+    detail::RequireNotNegative(index, "PingPongElement");
     const std::size_t count = list.size();
     const std::size_t r = static_cast<std::size_t>(index) % count;
     const std::size_t q = static_cast<std::size_t>(index) / count;
@@ -79,7 +81,7 @@ template <class T>
 template <class T>
 [[nodiscard]] typename std::vector<T>::const_reference RandomElement(
     const std::vector<T>& list, Engine::RandomSource* random = nullptr) {
-    Detail::RequireElements(list, "RandomElement");
+    detail::RequireElements(list, "RandomElement");
     Engine::RandomSource own = random != nullptr ? Engine::RandomSource(0) : ClockSeededRandom();
     Engine::RandomSource& source = random != nullptr ? *random : own;
     return list[static_cast<std::size_t>(source.Range(0, static_cast<int>(list.size())))];
@@ -88,10 +90,10 @@ template <class T>
 template <class T>
 void Shuffle(std::vector<T>& list, Engine::RandomSource* random = nullptr) {
     if (random != nullptr) {
-        Detail::ShuffleInPlace(list, list.size(), *random);
+        detail::ShuffleInPlace(list, list.size(), *random);
     } else {
         Engine::RandomSource own = ClockSeededRandom();
-        Detail::ShuffleInPlace(list, list.size(), own);
+        detail::ShuffleInPlace(list, list.size(), own);
     }
 }
 
@@ -107,7 +109,7 @@ template <class T>
 // A new list of the first count elements (all of them when count is not below the length).
 template <class T>
 [[nodiscard]] std::vector<T> GetFirstXItem(const std::vector<T>& list, int count) {
-    Detail::RequireNotNegative(count, "GetFirstXItem");
+    detail::RequireNotNegative(count, "GetFirstXItem");
     if (static_cast<std::size_t>(count) >= list.size()) {
         return list;
     }
@@ -135,5 +137,7 @@ template <class T>
 void Print(const std::vector<T>& list) {
     Engine::Debug::Log(GetString(list));
 }
+
+}  // namespace ListExtension
 
 }  // namespace Vorlin::Tools::Extensions

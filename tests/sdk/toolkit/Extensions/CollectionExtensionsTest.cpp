@@ -40,7 +40,11 @@ struct Engine::EnumNames<ExtensionFixtures::Flags> {
 
 namespace {
 
-using namespace Vorlin::Tools::Extensions;
+using Vorlin::Tools::Extensions::EnumUtils;
+namespace ListExtension = Vorlin::Tools::Extensions::ListExtension;
+namespace ArrayExtension = Vorlin::Tools::Extensions::ArrayExtension;
+namespace IEnumerableExtensions = Vorlin::Tools::Extensions::IEnumerableExtensions;
+namespace DictionnaryExtensions = Vorlin::Tools::Extensions::DictionnaryExtensions;
 using ExtensionFixtures::Flags;
 
 using ExtensionsTest = TestHarness::EngineTest;
@@ -60,21 +64,21 @@ TEST_F(ExtensionsTest, IndexedPicksClampLoopAndPingPong) {
         {6, "c", "a", "a"}, {8, "c", "c", "c"}, {9, "c", "a", "c"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ClampElement(kThree, c.index), c.clamp) << c.index;
-        EXPECT_EQ(LoopElement(kThree, c.index), c.loop) << c.index;
-        EXPECT_EQ(PingPongElement(kThree, c.index), c.pingPong) << c.index;
+        EXPECT_EQ(ListExtension::ClampElement(kThree, c.index), c.clamp) << c.index;
+        EXPECT_EQ(ListExtension::LoopElement(kThree, c.index), c.loop) << c.index;
+        EXPECT_EQ(ListExtension::PingPongElement(kThree, c.index), c.pingPong) << c.index;
     }
-    EXPECT_EQ(ClampElement(kThree, -5), "a");
-    EXPECT_THROW((void)LoopElement(kThree, -1), std::out_of_range);
-    EXPECT_THROW((void)PingPongElement(kThree, -1), std::out_of_range);
+    EXPECT_EQ(ListExtension::ClampElement(kThree, -5), "a");
+    EXPECT_THROW((void)ListExtension::LoopElement(kThree, -1), std::out_of_range);
+    EXPECT_THROW((void)ListExtension::PingPongElement(kThree, -1), std::out_of_range);
 
     const std::vector<std::string> empty;
-    EXPECT_THROW((void)ClampElement(empty, 0), std::out_of_range);
-    EXPECT_THROW((void)LoopElement(empty, 0), std::out_of_range);
-    EXPECT_THROW((void)PingPongElement(empty, 0), std::out_of_range);
-    EXPECT_THROW((void)RandomElement(empty), std::out_of_range);
+    EXPECT_THROW((void)ListExtension::ClampElement(empty, 0), std::out_of_range);
+    EXPECT_THROW((void)ListExtension::LoopElement(empty, 0), std::out_of_range);
+    EXPECT_THROW((void)ListExtension::PingPongElement(empty, 0), std::out_of_range);
+    EXPECT_THROW((void)ListExtension::RandomElement(empty), std::out_of_range);
 
-    EXPECT_TRUE(ClampElement(std::vector<bool>{true, false}, 7) == false);
+    EXPECT_TRUE(ListExtension::ClampElement(std::vector<bool>{true, false}, 7) == false);
 }
 
 TEST_F(ExtensionsTest, ShufflesReachEveryOrderAndKeepTheElements) {
@@ -82,7 +86,7 @@ TEST_F(ExtensionsTest, ShufflesReachEveryOrderAndKeepTheElements) {
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         Engine::RandomSource random(seed);
         std::vector<int> list = {1, 2, 3};
-        Shuffle(list, &random);
+        ListExtension::Shuffle(list, &random);
         orders.insert(list);
     }
     EXPECT_EQ(orders.size(), 6u) << "every permutation, the unchanged one included";
@@ -90,70 +94,71 @@ TEST_F(ExtensionsTest, ShufflesReachEveryOrderAndKeepTheElements) {
     const std::vector<int> original = {1, 2, 3, 4, 5, 6, 7, 8};
     Engine::RandomSource a(42);
     Engine::RandomSource b(42);
-    const auto copy = Shuffled(original, &a);
-    EXPECT_EQ(copy, Shuffled(original, &b)) << "the given generator decides";
+    const auto copy = ListExtension::Shuffled(original, &a);
+    EXPECT_EQ(copy, ListExtension::Shuffled(original, &b)) << "the given generator decides";
     EXPECT_TRUE(std::is_permutation(copy.begin(), copy.end(), original.begin(), original.end()));
     EXPECT_EQ(original, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-    const auto clockSeeded = Shuffled(original);
+    const auto clockSeeded = ListExtension::Shuffled(original);
     EXPECT_TRUE(std::is_permutation(clockSeeded.begin(), clockSeeded.end(), original.begin(),
                                     original.end()));
 
     std::array<int, 5> array = {1, 2, 3, 4, 5};
     const std::array<int, 5> arrayOriginal = array;
-    Shuffle(array);
+    ArrayExtension::Shuffle(array);
     EXPECT_TRUE(std::is_permutation(array.begin(), array.end(), arrayOriginal.begin(),
                                     arrayOriginal.end()));
-    const auto arrayCopy = Shuffled(array);
+    const auto arrayCopy = ArrayExtension::Shuffled(array);
     EXPECT_TRUE(
         std::is_permutation(arrayCopy.begin(), arrayCopy.end(), array.begin(), array.end()));
 
     Engine::RandomSource random(7);
     std::set<std::string> picked;
     for (int i = 0; i < 60; ++i) {
-        picked.insert(RandomElement(kThree, &random));
+        picked.insert(ListExtension::RandomElement(kThree, &random));
     }
     EXPECT_EQ(picked, (std::set<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(ExtensionsTest, FirstItemsRangesAndText) {
     const std::vector<int> list = {1, 2, 3};
-    EXPECT_EQ(GetFirstXItem(list, 2), (std::vector<int>{1, 2}));
-    EXPECT_EQ(GetFirstXItem(list, 0), std::vector<int>{});
-    auto all = GetFirstXItem(list, 10);
+    EXPECT_EQ(ListExtension::GetFirstXItem(list, 2), (std::vector<int>{1, 2}));
+    EXPECT_EQ(ListExtension::GetFirstXItem(list, 0), std::vector<int>{});
+    auto all = ListExtension::GetFirstXItem(list, 10);
     all.push_back(4);
     EXPECT_EQ(list.size(), 3u) << "a copy, not the list itself";
-    EXPECT_THROW((void)GetFirstXItem(list, -1), std::out_of_range);
+    EXPECT_THROW((void)ListExtension::GetFirstXItem(list, -1), std::out_of_range);
 
     for (const auto& [index, inRange] :
          std::vector<std::pair<int, bool>>{{-1, false}, {0, true}, {2, true}, {3, false}}) {
-        EXPECT_EQ(IsInRange(list, index), inRange) << index;
+        EXPECT_EQ(ListExtension::IsInRange(list, index), inRange) << index;
     }
 
-    EXPECT_EQ(GetString(list), "[3]: 1,\n\t2,\n\t3\n");
-    EXPECT_EQ(GetString(std::vector<bool>{true}), "[1]: True\n");
-    EXPECT_EQ(GetString(std::vector<int>{}), "[0]: ");
-    Print(list);
+    EXPECT_EQ(ListExtension::GetString(list), "[3]: 1,\n\t2,\n\t3\n");
+    EXPECT_EQ(ListExtension::GetString(std::vector<bool>{true}), "[1]: True\n");
+    EXPECT_EQ(ListExtension::GetString(std::vector<int>{}), "[0]: ");
+    ListExtension::Print(list);
     EXPECT_TRUE(log().Contains(Engine::LogType::Log, "[3]: 1,\n\t2,\n\t3\n"));
 }
 
 TEST_F(ExtensionsTest, ArraysGiveDefaultsWhenEmpty) {
     const std::array<int, 0> noInts{};
     const std::array<std::string, 0> noTexts{};
-    EXPECT_EQ(First(noInts), 0);
-    EXPECT_EQ(Last(noInts), 0);
-    EXPECT_EQ(Random(noInts), 0);
-    EXPECT_EQ(First(noTexts), "");
-    EXPECT_EQ(Last(noTexts), "");
+    EXPECT_EQ(ArrayExtension::First(noInts), 0);
+    EXPECT_EQ(ArrayExtension::Last(noInts), 0);
+    EXPECT_EQ(ArrayExtension::Random(noInts), 0);
+    EXPECT_EQ(ArrayExtension::First(noTexts), "");
+    EXPECT_EQ(ArrayExtension::Last(noTexts), "");
+    EXPECT_EQ(ArrayExtension::First(std::vector<double>{}), 0.0);
 
     const int numbers[] = {4, 5, 6};
-    EXPECT_EQ(First(numbers), 4);
-    EXPECT_EQ(Last(numbers), 6);
+    EXPECT_EQ(ArrayExtension::First(numbers), 4);
+    EXPECT_EQ(ArrayExtension::Last(numbers), 6);
     for (int i = 0; i < 20; ++i) {
-        const int drawn = Random(numbers);
+        const int drawn = ArrayExtension::Random(numbers);
         EXPECT_TRUE(drawn >= 4 && drawn <= 6) << drawn;
     }
-    EXPECT_EQ(ArrayText(numbers), "[3]: 4, 5, 6");
-    Print(std::span<const int>(numbers));
+    EXPECT_EQ(ArrayExtension::ArrayText(numbers), "[3]: 4, 5, 6");
+    ArrayExtension::Print(std::span<const int>(numbers));
     EXPECT_TRUE(log().Contains(Engine::LogType::Log, "[3]: 4, 5, 6"));
 }
 
@@ -189,54 +194,56 @@ TEST_F(ExtensionsTest, EnumerationValuesInNumericOrder) {
 
 TEST_F(ExtensionsTest, SequenceHelpers) {
     const std::vector<int> bas = {1, 2};
-    EXPECT_EQ(Add(bas, 3), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(IEnumerableExtensions::Add(bas, 3), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(bas.size(), 2u);
 
     const std::vector<int>* missing = nullptr;
     const std::vector<int> empty;
-    EXPECT_EQ(GetRandomIndex(missing), 0);
-    EXPECT_EQ(GetRandomIndex(empty), 0);
-    EXPECT_EQ(GetRandomElement(missing), 0);
-    EXPECT_EQ(GetRandomElement(std::vector<std::string>{}), "");
+    EXPECT_EQ(IEnumerableExtensions::GetRandomIndex(missing), 0);
+    EXPECT_EQ(IEnumerableExtensions::GetRandomIndex(empty), 0);
+    EXPECT_EQ(IEnumerableExtensions::GetRandomElement(missing), 0);
+    EXPECT_EQ(IEnumerableExtensions::GetRandomElement(std::vector<std::string>{}), "");
     const std::vector<int> several = {7, 8, 9};
     for (int i = 0; i < 20; ++i) {
-        const int index = GetRandomIndex(several);
+        const int index = IEnumerableExtensions::GetRandomIndex(several);
         EXPECT_TRUE(index >= 0 && index < 3) << index;
     }
 
     const auto even = [](const int& v) { return v % 2 == 0; };
     std::vector<int> numbers = {1, 2, 3, 4, 5};
-    EXPECT_EQ(&RemoveFilter(numbers, even), &numbers);
+    EXPECT_EQ(&IEnumerableExtensions::RemoveFilter(numbers, even), &numbers);
     EXPECT_EQ(numbers, (std::vector<int>{1, 3, 5}));
     std::vector<int> none;
-    EXPECT_TRUE(RemoveFilter(none, even).empty());
+    EXPECT_TRUE(IEnumerableExtensions::RemoveFilter(none, even).empty());
 
     std::vector<std::string> letters = {"a", "b", "a"};
-    ReplaceFilter(letters, std::string("c"), [](const std::string& v) { return v == "a"; });
+    IEnumerableExtensions::ReplaceFilter(letters, std::string("c"),
+                                         [](const std::string& v) { return v == "a"; });
     EXPECT_EQ(letters, (std::vector<std::string>{"b", "c", "c"}));
 }
 
 TEST_F(ExtensionsTest, DictionaryMergesFusesClearsAndWrites) {
     for (const bool replace : {false, true}) {
         std::map<std::string, int> dict = {{"k", 1}, {"a", 0}};
-        Add(dict, std::map<std::string, int>{{"k", 2}, {"m", 3}}, replace);
+        DictionnaryExtensions::Add(dict, std::map<std::string, int>{{"k", 2}, {"m", 3}}, replace);
         EXPECT_EQ(dict, (std::map<std::string, int>{{"a", 0}, {"k", replace ? 2 : 1}, {"m", 3}}))
             << replace;
     }
 
-    const auto fused = Fuse(
+    const auto fused = DictionnaryExtensions::Fuse(
         {std::map<std::string, int>{{"k", 1}}, std::map<std::string, int>{{"k", 2}, {"m", 3}}});
     EXPECT_EQ(fused, (std::map<std::string, int>{{"k", 1}, {"m", 3}}));
     const std::vector<std::unordered_map<int, int>> maps = {{{1, 10}}, {{1, 11}, {2, 20}}};
-    EXPECT_EQ(Fuse(maps), (std::unordered_map<int, int>{{1, 10}, {2, 20}}));
+    EXPECT_EQ(DictionnaryExtensions::Fuse(maps), (std::unordered_map<int, int>{{1, 10}, {2, 20}}));
 
     std::map<std::string, std::vector<int>> lists = {{"a", {1, 2}}, {"b", {3}}};
-    DeepClear(lists);
+    DictionnaryExtensions::DeepClear(lists);
     EXPECT_EQ(lists, (std::map<std::string, std::vector<int>>{{"a", {}}, {"b", {}}}));
 
-    EXPECT_EQ(IntoString(std::map<std::string, int>{{"a", 1}, {"b", 2}}),
+    EXPECT_EQ(DictionnaryExtensions::IntoString(std::map<std::string, int>{{"a", 1}, {"b", 2}}),
               "Directory<String, Int32> :\nKey : a - Value : 1\nKey : b - Value : 2");
-    EXPECT_EQ(IntoString(std::map<int, bool>{}), "Directory<Int32, Boolean> :");
+    EXPECT_EQ(DictionnaryExtensions::IntoString(std::map<int, bool>{}),
+              "Directory<Int32, Boolean> :");
 }
 
 }  // namespace
