@@ -1,4 +1,5 @@
 #include "sdk/toolkit/Events/EventValue.h"
+#include "sdk/toolkit/Extensions/TextTrim.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,14 +13,7 @@ namespace Vorlin::Tools::EventConversion {
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+    return Extensions::TrimBlanks(text);
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

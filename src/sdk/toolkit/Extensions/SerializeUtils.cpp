@@ -1,4 +1,5 @@
 #include "sdk/toolkit/Extensions/SerializeUtils.h"
+#include "sdk/toolkit/Extensions/TextTrim.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,14 +87,7 @@ std::optional<XmlElement> ReadXmlDocument(std::string_view xml) {
 namespace Xml {
 
 std::string_view Trim(std::string_view text) {
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+    return Extensions::TrimBlanks(text);
 }
 
 std::string WriteDouble(double value) {
