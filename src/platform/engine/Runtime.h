@@ -66,6 +66,8 @@ class Runtime {
     void Run();
     void RequestQuit() { quitRequested_ = true; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+    // True once Shutdown has run: no more frames, and services refuse new work.
+    [[nodiscard]] bool shutDown() const { return shutDown_; }
     // Runs the quit callbacks and the final commit (once); the destructor does it too.
     void Shutdown();
 

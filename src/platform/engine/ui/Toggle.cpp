@@ -1,0 +1,21 @@
+#include "platform/engine/ui/Toggle.h"
+
+namespace Engine::UI {
+
+void Toggle::SetIsOn(bool value) {
+    if (isOn_ == value) {
+        return;
+    }
+    isOn_ = value;
+    onValueChanged.Invoke(value);
+}
+
+bool Toggle::Click() {
+    if (!IsInteractable()) {
+        return false;
+    }
+    SetIsOn(!isOn_);
+    return true;
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,22 @@
+#pragma once
+// The engine's UI widgets, headless models of state for code and tests to read and the window to
+// draw: Text, Image, Button and Toggle (with their bases Graphic and Selectable).
+//
+// The runtime registers them when it starts; scene files use them like this:
+//   {"type": "Button", "fields": {"interactable": true,
+//      "onClick": [{"target": {"ref": 4}, "method": "SetActive", "argument": false}]}}
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Color.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/PersistentEvent.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
+
+namespace Engine::UI {
+
+// Registers the widget types, their fields and their setters callable by name (idempotent).
+void RegisterTypes();
+
+}  // namespace Engine::UI
