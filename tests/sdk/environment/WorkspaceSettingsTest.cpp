@@ -7,6 +7,7 @@
 
 #include "EnvironmentTest.h"
 #include "sdk/environment/StreamingAssets/StreamingAssets.h"
+#include "sdk/environment/Workspace/ApplicationSettings.h"
 #include "sdk/environment/Workspace/SymbolsManager.h"
 
 namespace EnvironmentTests {
@@ -16,6 +17,7 @@ using namespace Vorlin::Libs::JSON;
 using Vorlin::Services::DevTools::SymbolsManager;
 using Vorlin::Services::DevTools::SymbolsManagerRef;
 using Vorlin::Services::DevTools::Cache::DataCache;
+using Vorlin::Services::GamingCloud::ApplicationSettings;
 using Vorlin::Services::GamingCloud::ENVIRONMENT;
 using Vorlin::Services::GamingCloud::WorkspaceSettings;
 using Vorlin::Services::GamingCloud::WorkspaceSettingsRef;
@@ -188,6 +190,16 @@ TEST_F(WorkspaceSettingsTest, SettingsAreSharedByEveryEnvironment) {
     EXPECT_TRUE(StoredKeyExists("WORKSPACE_SETTINGS"));
     EXPECT_TRUE(StoredKeyExists("SYMBOLS"));
     EXPECT_FALSE(StoredKeyExists("STAGE_WORKSPACE_SETTINGS"));
+}
+
+TEST_F(WorkspaceSettingsTest, ApplicationSettingsComeFromTheirAsset) {
+    assets_.Write("Resources/ShellData/ApplicationSettings.json",
+                  R"({"type":"ApplicationSettings","fields":{"customCachePrefix":"dig_"}})");
+    UseAssets();
+    Vorlin::Services::GamingCloud::RegisterApplicationSettingsType();
+    ApplicationSettings::Reset();
+    EXPECT_EQ(ApplicationSettings::Instance().customCachePrefix, "dig_");
+    ApplicationSettings::Reset();
 }
 
 }  // namespace
