@@ -212,6 +212,23 @@ TEST_F(DataCacheTest, RecordsAreHeldAsTheVeryInstances) {
     EXPECT_EQ(DataCache::GetOne<Score>("score"), nullptr);
 }
 
+TEST_F(DataCacheTest, StoredTextIsTheCompactTextOfTheEntry) {
+    for (const char* data :
+         {R"([{"value":"a \"q\" \\ \n"}])", R"([{"k\"ey":1,"b":[1,{"c":null}]},2,"s",[]])", "[]",
+          R"([{}])", R"({"a":1})"}) {
+        SCOPED_TRACE(data);
+        const CachedData entry(JSONNode::Parse(data), 7, 12.5);
+        EXPECT_EQ(entry.StoredText(), entry.ToJSON()->ToString());
+    }
+    const CachedData empty(nullptr, -1, 0);
+    EXPECT_EQ(empty.StoredText(), empty.ToJSON()->ToString());
+    auto records = JSONArray::Create();
+    records->Add(JSONNodeRef(MakeScore("ada", 3)));
+    const CachedData withRecord(JSONNodeRef(records), -1, 0);
+    EXPECT_EQ(withRecord.StoredText(),
+              R"({"data":[{"name":"ada","points":3}],"lifetime":-1,"date":0})");
+}
+
 TEST_F(DataCacheTest, DictionariesRoundTrip) {
     std::map<std::string, JSONRef<Score>> scores{{"a", MakeScore("ada", 1)},
                                                  {"b", MakeScore("bob", 2)}};

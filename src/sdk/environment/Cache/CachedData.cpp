@@ -55,13 +55,65 @@ JSONObjectRef CachedData::ToJSON() const {
     return json;
 }
 
+namespace {
+
+void AppendKey(std::string& text, const std::string& key) {
+    text += '"';
+    if (key.find_first_of("\"\\\b\t\n\f\r") == std::string::npos) {
+        text += key;
+    } else {
+        text += JSONNode::Escape(key);
+    }
+    text += "\":";
+}
+
+// The compact text of an entry's data. Arrays of plain objects, the usual shape, are written
+// level by level here, each member's value by the model's writer; anything else by the writer.
+void AppendData(std::string& text, const JSONNode& data) {
+    if (!data.IsArray()) {
+        data.WriteToStringBuilder(text, 0, 0, Libs::JSON::JSON_TEXTMODE::Compact);
+        return;
+    }
+    text += '[';
+    bool first = true;
+    for (const JSONNodeRef& element : static_cast<const JSONArray&>(data).Elements()) {
+        if (!first) {
+            text += ',';
+        }
+        first = false;
+        if (!element || !element->IsObject()) {
+            element ? element->WriteToStringBuilder(text, 0, 0, Libs::JSON::JSON_TEXTMODE::Compact)
+                    : void(text += "null");
+            continue;
+        }
+        text += '{';
+        bool firstMember = true;
+        for (const auto& [key, value] : static_cast<const JSONObject&>(*element).Members()) {
+            if (!firstMember) {
+                text += ',';
+            }
+            firstMember = false;
+            AppendKey(text, key);
+            if (value) {
+                value->WriteToStringBuilder(text, 0, 0, Libs::JSON::JSON_TEXTMODE::Compact);
+            } else {
+                text += "null";
+            }
+        }
+        text += '}';
+    }
+    text += ']';
+}
+
+}  // namespace
+
 std::string CachedData::StoredText() const {
     std::string text;
     text.reserve(96);
     text += '{';
     if (!m_Data.IsNullLike()) {
         text += "\"data\":";
-        m_Data->WriteToStringBuilder(text, 0, 0, Libs::JSON::JSON_TEXTMODE::Compact);
+        AppendData(text, *m_Data);
         text += ',';
     }
     text += "\"lifetime\":";

@@ -230,54 +230,76 @@ void DataCache::CacheJSONObject(std::string_view key, const JSONObjectRef& jsonO
     CacheJSONArray(key, array, time, timeUnit, keepOnLogout, environment);
 }
 
-bool DataCache::RenewValue(std::string_view key, const JSONNodeRef& value, std::int64_t time,
-                           TIME_UNIT timeUnit, bool keepOnLogout, OptionalEnvironment environment) {
-    // Only values that Add keeps, so that the entry reads as a new one would.
-    const JSONNode* node = value.get();
-    if (node == nullptr ||
-        !(node->IsString() ? !static_cast<const Libs::JSON::JSONString*>(node)->Text().empty()
-                           : node->IsNumber() || node->IsBoolean())) {
-        return false;
-    }
-    if (!OnMainThread()) {
-        return false;
-    }
-    const ENVIRONMENT env = Resolve(environment);
-    std::string buffer;
-    const std::string_view stored = StoredKeyView(key, env, buffer);
-    std::lock_guard lock(Mutex());
+JSONObject* DataCache::RenewableValue(std::string_view stored) {
     const auto found = State().entries.find(stored);
     if (found == State().entries.end() || found->second.use_count() != 1) {
-        return false;
+        return nullptr;
     }
-    CachedData& entry = *found->second;
-    const JSONNode* data = entry.Data().get();
-    if (data == nullptr || !data->IsArray() || entry.Data().use_count() != 1 ||
-        data->Count() != 1) {
-        return false;
+    const JSONNodeRef& data = found->second->Data();
+    if (!data || !data->IsArray() || data.use_count() != 1 || data->Count() != 1) {
+        return nullptr;
     }
-    const JSONNodeRef& element = static_cast<const JSONArray*>(data)->Elements()[0];
+    const JSONNodeRef& element = static_cast<const JSONArray*>(data.get())->Elements()[0];
     if (!element || !element->IsObject() || element.use_count() != 1 || element->Count() != 1) {
-        return false;
+        return nullptr;
     }
     auto* object = static_cast<JSONObject*>(element.get());
-    if (!object->Has("value")) {
-        return false;
-    }
-    object->Set("value", value);
+    return object->Members()[0].first == "value" ? object : nullptr;
+}
+
+void DataCache::Renew(std::string_view stored, std::string_view key, std::int64_t time,
+                      TIME_UNIT timeUnit, bool keepOnLogout, ENVIRONMENT environment) {
+    CachedData& entry = *State().entries.find(stored)->second;
     entry.Renew(Lifetime(time, timeUnit), GetTimeStamp());
-    StoreEntry(stored, entry, key, env, keepOnLogout);
-    return true;
+    StoreEntry(stored, entry, key, environment, keepOnLogout);
 }
 
 void DataCache::CacheValue(std::string_view key, const JSONNodeRef& value, std::int64_t time,
                            TIME_UNIT timeUnit, bool keepOnLogout, OptionalEnvironment environment) {
-    if (RenewValue(key, value, time, timeUnit, keepOnLogout, environment)) {
-        return;
+    // Only values that Add keeps can take the place of the old one, so that the entry reads as
+    // a new one would.
+    const JSONNode* node = value.get();
+    const bool kept =
+        node != nullptr &&
+        (node->IsString() ? !static_cast<const Libs::JSON::JSONString*>(node)->Text().empty()
+                          : node->IsNumber() || node->IsBoolean());
+    if (kept && OnMainThread()) {
+        const ENVIRONMENT env = Resolve(environment);
+        std::string buffer;
+        const std::string_view stored = StoredKeyView(key, env, buffer);
+        std::lock_guard lock(Mutex());
+        if (JSONObject* object = RenewableValue(stored)) {
+            object->Set(0, value);
+            Renew(stored, key, time, timeUnit, keepOnLogout, env);
+            return;
+        }
     }
     auto object = JSONObject::Create();
     object->Add("value", value);
     CacheJSONObject(key, object, time, timeUnit, keepOnLogout, environment);
+}
+
+void DataCache::CacheValueText(std::string_view key, std::string_view text, std::int64_t time,
+                               TIME_UNIT timeUnit, bool keepOnLogout,
+                               OptionalEnvironment environment) {
+    if (!text.empty() && OnMainThread()) {
+        const ENVIRONMENT env = Resolve(environment);
+        std::string buffer;
+        const std::string_view stored = StoredKeyView(key, env, buffer);
+        std::lock_guard lock(Mutex());
+        if (JSONObject* object = RenewableValue(stored)) {
+            const JSONNodeRef& held = object->Members()[0].second;
+            if (held && held->IsString() && held.use_count() == 1) {
+                held->SetValue(text);
+            } else {
+                object->Set(0, Libs::JSON::JSONString::Create(std::string(text)));
+            }
+            Renew(stored, key, time, timeUnit, keepOnLogout, env);
+            return;
+        }
+    }
+    CacheValue(key, Libs::JSON::JSONString::Create(std::string(text)), time, timeUnit, keepOnLogout,
+               environment);
 }
 
 CachedDataRef DataCache::Find(std::string_view key, OptionalEnvironment environment, bool* loaded) {

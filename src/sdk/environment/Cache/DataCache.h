@@ -54,6 +54,10 @@ class DataCache {
     static void CacheValue(std::string_view key, const Libs::JSON::JSONNodeRef& value,
                            std::int64_t time, TIME_UNIT timeUnit, bool keepOnLogout = false,
                            OptionalEnvironment environment = std::nullopt);
+    // CacheValue of the text as a JSON string.
+    static void CacheValueText(std::string_view key, std::string_view text, std::int64_t time,
+                               TIME_UNIT timeUnit, bool keepOnLogout = false,
+                               OptionalEnvironment environment = std::nullopt);
     // An array holding the record itself (empty for a null record).
     template <class T>
     static void CacheOne(std::string_view key, const Libs::JSON::JSONRef<T>& obj, std::int64_t time,
@@ -197,11 +201,12 @@ class DataCache {
 
   private:
     static std::recursive_mutex& Mutex();
-    // Rewrites a value entry in place when nobody but the cache holds any part of it; false
-    // when a new entry has to be built.
-    static bool RenewValue(std::string_view key, const Libs::JSON::JSONNodeRef& value,
-                           std::int64_t time, TIME_UNIT timeUnit, bool keepOnLogout,
-                           OptionalEnvironment environment);
+    // Lock held: the one-member {"value": ...} object of the stored key's entry when nobody but
+    // the cache holds any part of that entry, so that a rewrite may reuse it unseen.
+    static Libs::JSON::JSONObject* RenewableValue(std::string_view stored);
+    // Lock held, main thread: restarts the reused entry's lifetime and stores it.
+    static void Renew(std::string_view stored, std::string_view key, std::int64_t time,
+                      TIME_UNIT timeUnit, bool keepOnLogout, ENVIRONMENT environment);
     // The entry of a key, loaded from saved settings when memory lacks it; null when there is
     // none or it could not be read (then it is removed). loaded tells a fresh load.
     static CachedDataRef Find(std::string_view key, OptionalEnvironment environment,

@@ -122,8 +122,7 @@ void CacheNameList(const Store& store, bool keepOnLogout) {
 }
 
 void CacheText(const Name& known, const std::string& text) {
-    DataCache::CacheValue(known.cacheKey, JSONString::Create(text), -1, TIME_UNIT::Milliseconds,
-                          false);
+    DataCache::CacheValueText(known.cacheKey, text, -1, TIME_UNIT::Milliseconds, false);
 }
 
 Platform::Promise<APIResponseRef> Refused() {
