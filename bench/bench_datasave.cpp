@@ -1,13 +1,15 @@
 // Save-store writes committed with the frame, against raw SQLite: the same stored texts upserted
 // straight into a table of the saved settings' layout, one transaction per batch.
 //
-// Each iteration writes kWrites values (the same names every time, as the game rewrites its
-// state) and commits them: DataSave through a frame of the engine, the peer with BEGIN ...
-// COMMIT. Compare their items_per_second. A second peer writes the same texts through the
-// engine's saved settings alone, the floor that DataSave stands on.
+// Each iteration writes a batch of values (the same names every time, as the game rewrites its
+// state; 100 or 1000 per batch) and commits them: DataSave through a frame of the engine, the
+// peer with BEGIN ... COMMIT. Compare their items_per_second at the same batch size. A second
+// peer writes the same texts through the engine's saved settings alone, the floor that DataSave
+// stands on.
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -28,16 +30,14 @@ namespace {
 using Vorlin::Services::CustomUserData::DataSave;
 using Vorlin::Services::DevTools::Cache::DataCache;
 
-constexpr int kWrites = 1000;
-
 std::filesystem::path BenchFolder(const char* name) {
     return std::filesystem::temp_directory_path() /
            ("dunmere-bench-" + std::string(name) + "-" + std::to_string(getpid()));
 }
 
-std::vector<std::string> Names() {
+std::vector<std::string> Names(std::int64_t count) {
     std::vector<std::string> names;
-    for (int i = 0; i < kWrites; ++i) {
+    for (std::int64_t i = 0; i < count; ++i) {
         names.push_back("map0_value_" + std::to_string(i));
     }
     return names;
@@ -69,7 +69,7 @@ void BM_DataSaveWritesCommittedPerFrame(benchmark::State& state) {
     ResetStores();
     {
         Engine::Runtime runtime(Options(folder));
-        const auto names = Names();
+        const auto names = Names(state.range(0));
         int value = 0;
         for (const auto& name : names) {
             DataSave::Set(name, value);
@@ -82,12 +82,12 @@ void BM_DataSaveWritesCommittedPerFrame(benchmark::State& state) {
             }
             runtime.Step();
         }
-        state.SetItemsProcessed(state.iterations() * kWrites);
+        state.SetItemsProcessed(state.iterations() * state.range(0));
     }
     ResetStores();
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_DataSaveWritesCommittedPerFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSaveWritesCommittedPerFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The saved-settings table layout, write-ahead logging, one transaction per batch.
 class RawStore {
@@ -138,7 +138,7 @@ void BM_PeerRawSqliteUpsertsInOneTransaction(benchmark::State& state) {
     {
         const RawStore store(folder / "settings.sqlite");
         std::vector<std::string> keys;
-        for (const auto& name : Names()) {
+        for (const auto& name : Names(state.range(0))) {
             keys.push_back("user_data_" + name);
         }
         int value = 0;
@@ -150,11 +150,14 @@ void BM_PeerRawSqliteUpsertsInOneTransaction(benchmark::State& state) {
             }
             store.Exec("COMMIT");
         }
-        state.SetItemsProcessed(state.iterations() * kWrites);
+        state.SetItemsProcessed(state.iterations() * state.range(0));
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_PeerRawSqliteUpsertsInOneTransaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerRawSqliteUpsertsInOneTransaction)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PeerEngineSavedSettingsPerFrame(benchmark::State& state) {
     Engine::Debug::SetStandardErrorEnabled(false);
@@ -162,7 +165,7 @@ void BM_PeerEngineSavedSettingsPerFrame(benchmark::State& state) {
     {
         Engine::Runtime runtime(Options(folder));
         std::vector<std::string> keys;
-        for (const auto& name : Names()) {
+        for (const auto& name : Names(state.range(0))) {
             keys.push_back("user_data_" + name);
         }
         int value = 0;
@@ -173,10 +176,10 @@ void BM_PeerEngineSavedSettingsPerFrame(benchmark::State& state) {
             }
             runtime.Step();
         }
-        state.SetItemsProcessed(state.iterations() * kWrites);
+        state.SetItemsProcessed(state.iterations() * state.range(0));
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_PeerEngineSavedSettingsPerFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerEngineSavedSettingsPerFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

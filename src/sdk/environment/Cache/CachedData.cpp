@@ -109,7 +109,11 @@ void AppendData(std::string& text, const JSONNode& data) {
 
 std::string CachedData::StoredText() const {
     std::string text;
-    text.reserve(96);
+    AppendStoredText(text);
+    return text;
+}
+
+void CachedData::AppendStoredText(std::string& text) const {
     text += '{';
     if (!m_Data.IsNullLike()) {
         text += "\"data\":";
@@ -121,7 +125,6 @@ std::string CachedData::StoredText() const {
     text += ",\"date\":";
     Libs::JSON::JSONNumber::AppendText(text, _date);
     text += '}';
-    return text;
 }
 
 bool CachedData::IsValid() const {

@@ -40,6 +40,7 @@ class CachedData final : public Libs::JSON::JSONBasedClass {
     [[nodiscard]] Libs::JSON::JSONObjectRef ToJSON() const override;
     // The compact text of ToJSON(), written without building the object.
     [[nodiscard]] std::string StoredText() const;
+    void AppendStoredText(std::string& text) const;
 
     [[nodiscard]] const Libs::JSON::JSONNodeRef& Data() const { return m_Data; }
     void SetData(Libs::JSON::JSONNodeRef data) { m_Data = std::move(data); }
@@ -76,6 +77,8 @@ class CachedData final : public Libs::JSON::JSONBasedClass {
     }
 
     Libs::JSON::JSONNodeRef m_Data;
+    // Known to be listed in its environment's keys index (the cache's own note).
+    bool m_Indexed = false;
     std::int64_t _lifetime = 0;
     double _date = 0.0;
     bool m_FromCache = false;

@@ -26,7 +26,6 @@ using Libs::JSON::JSONObjectRef;
 using Tools::ShellLog;
 using Tools::Runtime::MainThreadExecutor;
 
-// The keys index of one environment: the stored array and a set for quick membership tests.
 struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const noexcept {
@@ -34,6 +33,7 @@ struct TextHash {
     }
 };
 
+// The keys index of one environment: the stored array and a set for quick membership tests.
 struct KeysIndex {
     JSONArrayRef array = JSONArray::Create();
     std::unordered_set<std::string, TextHash, std::equal_to<>> keys;
@@ -94,13 +94,8 @@ std::string_view StoredKeyView(std::string_view key, ENVIRONMENT environment, st
 }
 
 std::string StoredKey(std::string_view key, ENVIRONMENT environment) {
-    if (NeedProdKey(key, environment)) {
-        return std::string(key);
-    }
-    std::string stored = WorkspaceSettings::EnvironmentName(environment);
-    stored += '_';
-    stored += key;
-    return stored;
+    std::string buffer;
+    return std::string(StoredKeyView(key, environment, buffer));
 }
 
 // Saved settings belong to the running engine; its main thread is the one that writes them.
@@ -167,11 +162,17 @@ void StoreIndex(ENVIRONMENT environment) {
                                    Index(environment).array->ToString());
 }
 
+}  // namespace
+
 // Main thread, lock held: writes the entry's text and lists its key in the keys index.
-void StoreEntry(std::string_view stored, const CachedData& entry, std::string_view key,
-                ENVIRONMENT environment, bool keepOnLogout) {
-    Engine::PlayerPrefs::SetString(stored, entry.StoredText());
-    if (keepOnLogout) {
+void DataCache::StoreEntry(std::string_view stored, CachedData& entry, std::string_view key,
+                           ENVIRONMENT environment, bool keepOnLogout) {
+    // The text goes through one buffer per thread rather than a new string per write.
+    thread_local std::string text;
+    text.clear();
+    entry.AppendStoredText(text);
+    Engine::PlayerPrefs::SetString(stored, text);
+    if (keepOnLogout || entry.m_Indexed) {
         return;
     }
     KeysIndex& index = Index(environment);
@@ -179,9 +180,8 @@ void StoreEntry(std::string_view stored, const CachedData& entry, std::string_vi
         index.Add(key);
         StoreIndex(environment);
     }
+    entry.m_Indexed = true;
 }
-
-}  // namespace
 
 std::recursive_mutex& DataCache::Mutex() {
     return State().mutex;
@@ -214,7 +214,7 @@ void DataCache::CacheJSONArray(std::string_view key, const JSONArrayRef& array, 
     MainThreadExecutor::ExecuteInUpdate(
         [stored = std::string(stored), key = std::string(key), env, keepOnLogout] {
             std::lock_guard lock(Mutex());
-            const auto& entries = State().entries;
+            auto& entries = State().entries;
             // Removed since: nothing to store, and the key stays out of the index.
             if (const auto found = entries.find(stored); found != entries.end()) {
                 StoreEntry(stored, *found->second, key, env, keepOnLogout);

@@ -204,6 +204,9 @@ class DataCache {
     // Lock held: the one-member {"value": ...} object of the stored key's entry when nobody but
     // the cache holds any part of that entry, so that a rewrite may reuse it unseen.
     static Libs::JSON::JSONObject* RenewableValue(std::string_view stored);
+    // Lock held, main thread: writes the entry's text and lists its key in the keys index.
+    static void StoreEntry(std::string_view stored, CachedData& entry, std::string_view key,
+                           ENVIRONMENT environment, bool keepOnLogout);
     // Lock held, main thread: restarts the reused entry's lifetime and stores it.
     static void Renew(std::string_view stored, std::string_view key, std::int64_t time,
                       TIME_UNIT timeUnit, bool keepOnLogout, ENVIRONMENT environment);
