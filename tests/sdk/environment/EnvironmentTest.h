@@ -11,6 +11,7 @@
 #include "sdk/environment/Save/DataSave.h"
 #include "sdk/environment/Workspace/WorkspaceSettings.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
+#include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace EnvironmentTests {
@@ -32,11 +33,15 @@ class EnvironmentTest : public TestHarness::EngineTest {
     }
 
   public:
+    // Everything but the build environment, which a restart keeps.
     static void ResetProcessState() {
+        const auto environment = Vorlin::Services::GamingCloud::WorkspaceSettings::GetEnvironment();
+        Vorlin::Tools::ResetServiceState();
         Vorlin::Services::CustomUserData::DataSave::Reset();
         Vorlin::Services::DevTools::Cache::DataCache::Reset();
         Vorlin::Tools::Runtime::MainThreadExecutor::Reset();
         Vorlin::Tools::ShellLog::Reset();
+        Vorlin::Services::GamingCloud::WorkspaceSettings::SetBuildEnvironmentForTests(environment);
     }
 
   protected:

@@ -11,6 +11,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
+#include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::DevTools::Cache {
@@ -70,6 +71,9 @@ struct CacheState {
 
 CacheState& State() {
     static CacheState state;
+    // A clean process for tests: Vorlin::Tools::ResetServiceState() forgets the cache too.
+    static const bool registered = (Tools::RegisterServiceReset(&DataCache::Reset), true);
+    (void)registered;
     return state;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/engine/Time.h"
 #include "sdk/environment/Cache/DataCache.h"
+#include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::CustomUserData {
@@ -85,6 +86,9 @@ struct Statics {
 
 Statics& State() {
     static Statics statics;
+    // A clean process for tests: Vorlin::Tools::ResetServiceState() forgets the store too.
+    static const bool registered = (Tools::RegisterServiceReset(&DataSave::Reset), true);
+    (void)registered;
     return statics;
 }
 

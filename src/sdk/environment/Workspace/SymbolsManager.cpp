@@ -44,7 +44,13 @@ SymbolsManagerRef SymbolsManager::Create(const JSONObjectRef& json) {
 }
 
 Platform::Promise<SymbolsManagerRef> SymbolsManager::Get() {
-    if (auto cached = DataCache::GetOne<SymbolsManager>(CACHE_KEY)) {
+    SymbolsManagerRef cached;
+    try {
+        cached = DataCache::GetOne<SymbolsManager>(CACHE_KEY);
+    } catch (...) {
+        return Platform::Promise<SymbolsManagerRef>::Rejected(std::current_exception());
+    }
+    if (cached) {
         return Platform::Promise<SymbolsManagerRef>::Resolved(cached);
     }
     return StreamingAssets::GetObject(FILE_PATH).Then(

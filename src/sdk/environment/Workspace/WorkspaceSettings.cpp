@@ -7,6 +7,7 @@
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/StreamingAssets/StreamingAssets.h"
 #include "sdk/environment/Workspace/SymbolsManager.h"
+#include "sdk/toolkit/Services/ServiceState.h"
 
 // The backends' host names are part of the build configuration.
 #ifndef VORLIN_STAGE_HOST
@@ -49,7 +50,13 @@ WorkspaceSettings::WorkspaceSettings(const JSONObjectRef& json) {
 }
 
 Platform::Promise<WorkspaceSettingsRef> WorkspaceSettings::Get() {
-    if (auto cached = DataCache::GetOne<WorkspaceSettings>(CACHE_KEY)) {
+    WorkspaceSettingsRef cached;
+    try {
+        cached = DataCache::GetOne<WorkspaceSettings>(CACHE_KEY);
+    } catch (...) {
+        return Platform::Promise<WorkspaceSettingsRef>::Rejected(std::current_exception());
+    }
+    if (cached) {
         return Platform::Promise<WorkspaceSettingsRef>::Resolved(cached);
     }
     auto fromFile = [](const JSONObjectRef& json) {
@@ -166,6 +173,7 @@ ENVIRONMENT WorkspaceSettings::GetEnvironment() {
 }
 
 void WorkspaceSettings::SetBuildEnvironmentForTests(ENVIRONMENT environment) {
+    Tools::RegisterServiceReset(&WorkspaceSettings::ResetBuildEnvironment);
     buildEnvironment.store(environment);
 }
 
