@@ -239,7 +239,9 @@ class CurlTransfer {
             return text.substr(first, text.find_last_not_of(" \t") - first + 1);
         };
         if ((line.front() == ' ' || line.front() == '\t') && !headers.empty()) {
-            headers.back().second += " " + std::string(trim(line));  // folded line
+            auto& value = headers.back().second;  // a folded line continues the last header
+            value.push_back(' ');
+            value.append(trim(line));
             return;
         }
         const auto colon = line.find(':');

@@ -88,7 +88,10 @@ class EventValue {
             basic_ = &BasicOf<std::string>;
         } else if constexpr (std::is_pointer_v<D> &&
                              std::is_same_v<std::remove_cv_t<std::remove_pointer_t<D>>, char>) {
-            if (value != nullptr) {
+            if constexpr (std::is_array_v<std::remove_reference_t<V>>) {
+                value_ = std::string(value);  // a literal is never null
+                basic_ = &BasicOf<std::string>;
+            } else if (value != nullptr) {
                 value_ = std::string(value);
                 basic_ = &BasicOf<std::string>;
             }
