@@ -15,6 +15,7 @@
 #include "sdk/services/Analytics/AnalyticsProviderConfig.h"
 #include "sdk/services/Staff/VorlinerChecker.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
+#include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::ExternalServices::Analytics {
@@ -127,6 +128,8 @@ class AnalyticsFront {
 
     static std::shared_ptr<State>& Current() {
         static std::shared_ptr<State> state = std::make_shared<State>();
+        static const bool registered = (Tools::RegisterServiceReset(&AnalyticsCenter::Reset), true);
+        (void)registered;
         return state;
     }
     static State& Get() { return *Current(); }

@@ -108,7 +108,8 @@ class AnalyticsCenter {
     [[nodiscard]] static std::size_t PendingRequestCount(PROVIDERS provider);
 
     // Back to a fresh process: no front, no pending request, no factory, source or hook. Running
-    // wait routines end at their next check. For tests.
+    // wait routines end at their next check. For tests; part of the
+    // process-wide reset (Tools::ResetServiceState).
     static void Reset();
 
   protected:

@@ -43,8 +43,9 @@ bool operator==(const AnalyticsValue& a, const AnalyticsValue& b) {
         return false;
     }
     if (const auto* node = std::get_if<Libs::JSON::JSONNodeRef>(&a.value_)) {
-        return Libs::JSON::JSONNode::Equals(node->get(),
-                                            std::get<Libs::JSON::JSONNodeRef>(b.value_).get());
+        // The model compares containers by identity; values compare by their text.
+        const auto& other = std::get<Libs::JSON::JSONNodeRef>(b.value_);
+        return *node == other || (*node)->ToString() == other->ToString();
     }
     return a.value_ == b.value_;
 }

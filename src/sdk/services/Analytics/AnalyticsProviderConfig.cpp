@@ -3,6 +3,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
+#include "sdk/toolkit/Services/ServiceState.h"
 
 namespace Vorlin::Services::ExternalServices::Analytics {
 
@@ -16,6 +17,9 @@ struct ConfigState {
 
 ConfigState& State() {
     static ConfigState state;
+    static const bool registered =
+        (Tools::RegisterServiceReset(&AnalyticsProviderConfig::Reset), true);
+    (void)registered;
     return state;
 }
 

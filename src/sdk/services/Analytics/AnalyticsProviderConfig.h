@@ -35,7 +35,8 @@ class AnalyticsProviderConfig : public Engine::ScriptableObject {
 
     // The asset at filePath + "/" + fileName, loaded on first use.
     [[nodiscard]] static AnalyticsProviderConfig& Instance();
-    // Forgets the loaded asset and the in-memory default. For tests.
+    // Forgets the loaded asset and the in-memory default. For tests; part of the
+    // process-wide reset (Tools::ResetServiceState).
     static void Reset();
 };
 

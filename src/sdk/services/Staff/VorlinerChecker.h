@@ -44,7 +44,8 @@ class VorlinerChecker {
     // The staff's game-account ids.
     [[nodiscard]] static const std::vector<std::string>& VorlinerGameAccounts();
 
-    // Forgets the accounts read (the next use reads the setting again). For tests.
+    // Forgets the accounts read (the next use reads the setting again). For tests; part of the
+    // process-wide reset (Tools::ResetServiceState).
     static void Reset();
 };
 

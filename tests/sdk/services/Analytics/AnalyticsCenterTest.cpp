@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Text.h"
 #include "sdk/services/Analytics/AnalyticsTest.h"
+#include "sdk/services/Analytics/AnalyticsTestScript.h"
+#include "sdk/toolkit/JSON/JSON.h"
 
 namespace {
 
@@ -334,6 +338,32 @@ TEST_F(AnalyticsCenterTest, ProviderListsComeFromTheSettingsAsset) {
     EXPECT_EQ(ProvidersOf(Events()),
               (std::vector<PROVIDERS>{PROVIDERS::TENJIN, PROVIDERS::AMPLITUDE, PROVIDERS::AWS,
                                       PROVIDERS::FACEBOOK}));
+}
+
+TEST_F(AnalyticsCenterTest, TheSampleComponentSendsOneOfEachAndSaysSuccess) {
+    Shell::Template::Analytics::RegisterAnalyticsSampleTypes();
+    auto* label = Engine::GameObject::Create("label")->AddComponent<Engine::UI::Text>();
+    auto* sample = Engine::GameObject::Create("sample")
+                       ->AddComponent<Shell::Template::Analytics::AnalyticsTestScript>();
+    sample->text = label;
+    Settle();
+    EXPECT_EQ(label->text(), "Success!");
+    EXPECT_EQ(label->color(), Engine::Color::green());
+    EXPECT_TRUE(AnalyticsCenter::IsInitialized());
+
+    const auto facebook = recording->Of(PROVIDERS::FACEBOOK);
+    ASSERT_EQ(facebook.size(), 2u);  // the game-play event and the purchase
+    EXPECT_EQ(facebook[0].key, "test1");
+    EXPECT_EQ(facebook[0].value, 20.736f);
+    EXPECT_EQ(facebook[1].kind, "transaction");
+    const auto gcp = recording->Of(PROVIDERS::GCP);
+    ASSERT_EQ(gcp.size(), 3u);  // test1, test2 (UA) and the purchase
+    EXPECT_EQ(gcp[1].key, "test2");
+    const auto product =
+        Vorlin::Libs::JSON::JSON::Parse(R"({"category_id": "toto", "product_id": "myTest"})");
+    EXPECT_EQ(*gcp[1].parameters.Find("hello"), AnalyticsValue(product));
+    EXPECT_EQ(*gcp[1].parameters.Find("hello2"), AnalyticsValue(product));
+    EXPECT_EQ(gcp[2].texts[0], std::optional<std::string>("transactionId"));
 }
 
 }  // namespace
