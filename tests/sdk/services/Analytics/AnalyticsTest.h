@@ -1,17 +1,23 @@
 #pragma once
 // Fixture for the analytics front and the event catalogue: a fresh runtime and fresh process
-// state, and recording providers registered through the front's factory registry. Every
-// request a recording provider is handed is appended to one shared list, in hand-over order.
+// state (front, catalogue counters, cache, executor, log), and recording providers registered
+// through the front's factory registry. Every request a recording provider is handed is appended to
+// one shared list, in hand-over order.
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "harness/Harness.h"
+#include "sdk/environment/Cache/DataCache.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/AnalyticsProviderConfig.h"
+#include "sdk/services/Analytics/Events/AdsEvents.h"
+#include "sdk/services/Analytics/Events/CommonEvents.h"
+#include "sdk/services/Analytics/Events/HyperCasualGameEvents.h"
 #include "sdk/services/Staff/VorlinerChecker.h"
 #include "sdk/toolkit/Runtime/GameTimer.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
@@ -24,6 +30,20 @@ using Vorlin::Services::ExternalServices::Analytics::AnalyticsParameters;
 using Vorlin::Services::ExternalServices::Analytics::AnalyticsValue;
 using Vorlin::Services::ExternalServices::Analytics::IAnalyticsProvider;
 using Vorlin::Services::ExternalServices::Analytics::PROVIDERS;
+
+}  // namespace AnalyticsTests
+
+namespace Vorlin::Services::ExternalServices::Analytics {
+// Readable values in test messages.
+inline void PrintTo(const AnalyticsValue& value, std::ostream* out) {
+    *out << value.ToString();
+}
+inline void PrintTo(const AnalyticsParameters& parameters, std::ostream* out) {
+    *out << parameters.ToString();
+}
+}  // namespace Vorlin::Services::ExternalServices::Analytics
+
+namespace AnalyticsTests {
 
 // One request as a provider received it.
 struct Received {
@@ -124,6 +144,10 @@ class AnalyticsTest : public TestHarness::EngineTest {
 
     static void ResetProcessState() {
         AnalyticsCenter::Reset();
+        Vorlin::Services::ExternalServices::Analytics::CommonEvents::Reset();
+        Vorlin::Services::ExternalServices::Analytics::HyperCasualGameEvents::Reset();
+        Vorlin::Services::ExternalServices::Ads::AdsEvents::Reset();
+        Vorlin::Services::DevTools::Cache::DataCache::Reset();
         Vorlin::Services::ExternalServices::VorlinerChecker::VorlinerChecker::Reset();
         Vorlin::Tools::Runtime::MainThreadExecutor::Reset();
         Vorlin::Tools::Runtime::GameTimer::Reset();

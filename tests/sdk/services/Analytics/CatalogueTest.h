@@ -56,8 +56,16 @@ class CatalogueTest : public AnalyticsTest {
         assets.Write("Resources/Analytics/AnalyticsConfig.json", R"({
             "type": "AnalyticsProviderConfig",
             "fields": {"gamePlayProvidersConfig": ["GCP", "AMPLITUDE", "FACEBOOK"]}})");
-        StartRuntime({.assetsFolder = assets.path()});
+        Restart();
+    }
+
+    // A new run on the same data folder, with the static state of a fresh process, the
+    // recording adapters and the front started. Frames of a quarter second keep the game clock
+    // exact.
+    void Restart() {
+        StopRuntime();
         ResetProcessState();
+        StartRuntime({.assetsFolder = assets.path(), .frameStep = 0.25});
         Record({PROVIDERS::GCP, PROVIDERS::AMPLITUDE, PROVIDERS::FACEBOOK});
         AnalyticsCenter::Init();
         Settle();
