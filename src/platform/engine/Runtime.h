@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Application.h"
@@ -52,6 +53,9 @@ class Runtime {
     [[nodiscard]] static Runtime* Current();
     // The running runtime; throws std::logic_error when there is none.
     [[nodiscard]] static Runtime& Require();
+    // Whether the caller runs on the main thread: the thread that made this runtime and runs
+    // its frames.
+    [[nodiscard]] bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     // Loads the first scene of the build list.
     void LoadFirstScene();
@@ -192,6 +196,7 @@ class Runtime {
     }
 
     RuntimeOptions options_;
+    std::thread::id mainThread_ = std::this_thread::get_id();
     std::filesystem::path assetsFolder_;
     std::filesystem::path dataFolder_;
     std::unique_ptr<Clock> clock_;
