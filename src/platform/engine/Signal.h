@@ -3,10 +3,13 @@
 // Emitting is safe while listeners connect or disconnect (changes take effect for the next emit,
 // except that a disconnected listener is never called again).
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/Log.h"
 
 namespace Engine {
 
@@ -49,8 +52,12 @@ class Signal {
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
-    // The returned connection removes the listener when it goes out of scope.
+    // The returned connection removes the listener when it goes out of scope; an empty listener
+    // is ignored.
     [[nodiscard]] Connection Connect(Listener listener) {
+        if (!listener) {
+            return {};
+        }
         auto slot = std::make_shared<Slot>(Slot{std::move(listener), true});
         slots_->push_back(slot);
         std::weak_ptr<std::vector<std::shared_ptr<Slot>>> weakSlots = slots_;
@@ -76,6 +83,31 @@ class Signal {
                 slot->listener(args...);
             }
         }
+    }
+
+    // Like Emit, but a listener that throws is logged and the others still run.
+    void EmitGuarded(Args... args) const {
+        const auto snapshot = *slots_;
+        for (const auto& slot : snapshot) {
+            if (!slot->live) {
+                continue;
+            }
+            try {
+                slot->listener(args...);
+            } catch (...) {
+                Debug::LogException(std::current_exception());
+            }
+        }
+    }
+
+    // Copies of the listeners connected now, in order (as a delegate value is copied).
+    [[nodiscard]] std::vector<Listener> Listeners() const {
+        std::vector<Listener> listeners;
+        listeners.reserve(slots_->size());
+        for (const auto& slot : *slots_) {
+            listeners.push_back(slot->listener);
+        }
+        return listeners;
     }
 
     void Clear() {

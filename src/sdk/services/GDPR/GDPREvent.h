@@ -23,76 +23,14 @@
 namespace Vorlin::Services::ExternalServices::GDPR {
 
 template <class... Args>
-class GDPREvent {
+class GDPREvent : public Engine::Signal<Args...> {
   public:
-    using Handler = std::function<void(Args...)>;
+    using Handler = typename Engine::Signal<Args...>::Listener;
 
-    GDPREvent() = default;
-    GDPREvent(const GDPREvent&) = delete;
-    GDPREvent& operator=(const GDPREvent&) = delete;
-
-    // The connection disconnects the handler when it goes; an empty handler is ignored.
-    [[nodiscard]] Engine::Connection Connect(Handler handler) {
-        if (!handler) {
-            return {};
-        }
-        auto slot = std::make_shared<Slot>(Slot{std::move(handler), true});
-        slots_->push_back(slot);
-        std::weak_ptr<Slots> weakSlots = slots_;
-        std::weak_ptr<Slot> weakSlot = slot;
-        return Engine::Connection([weakSlots, weakSlot] {
-            auto slot = weakSlot.lock();
-            auto slots = weakSlots.lock();
-            if (!slot || !slots) {
-                return;
-            }
-            slot->live = false;
-            std::erase(*slots, slot);
-        });
-    }
-    // Connects for the event's whole life.
-    void Listen(Handler handler) { Connect(std::move(handler)).Release(); }
-
-    void Invoke(Args... args) const {
-        const auto snapshot = *slots_;
-        for (const auto& slot : snapshot) {
-            if (!slot->live) {
-                continue;
-            }
-            try {
-                slot->handler(args...);
-            } catch (...) {
-                Engine::Debug::LogException(std::current_exception());
-            }
-        }
-    }
-
+    void Invoke(Args... args) const { this->EmitGuarded(args...); }
     // Copies of the handlers connected now, in order.
-    [[nodiscard]] std::vector<Handler> Handlers() const {
-        std::vector<Handler> handlers;
-        handlers.reserve(slots_->size());
-        for (const auto& slot : *slots_) {
-            handlers.push_back(slot->handler);
-        }
-        return handlers;
-    }
-    [[nodiscard]] std::size_t HandlerCount() const { return slots_->size(); }
-
-    // Disconnects every handler.
-    void Clear() {
-        for (auto& slot : *slots_) {
-            slot->live = false;
-        }
-        slots_->clear();
-    }
-
-  private:
-    struct Slot {
-        Handler handler;
-        bool live;
-    };
-    using Slots = std::vector<std::shared_ptr<Slot>>;
-    std::shared_ptr<Slots> slots_ = std::make_shared<Slots>();
+    [[nodiscard]] std::vector<Handler> Handlers() const { return this->Listeners(); }
+    [[nodiscard]] std::size_t HandlerCount() const { return this->ListenerCount(); }
 };
 
 }  // namespace Vorlin::Services::ExternalServices::GDPR
