@@ -2,6 +2,7 @@
 // the first run in Europe waiting for the consent pop-up, and the guards before start-up.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../GDPR/ConsentTest.h"
+#include "platform/engine/Time.h"
 #include "sdk/services/Monetization/MonetizationConfig.h"
 #include "sdk/services/Monetization/MonetizationManager.h"
 
@@ -27,6 +29,8 @@ using Names = std::vector<std::string>;
 // What the fake services were asked, in order.
 struct Calls {
     Names names;
+    // What the purchase start gives, when set; else a resolved promise.
+    std::optional<Platform::Promise<void>> purchaseInit;
 };
 
 class FakeAds final : public IMonetizationAds {
@@ -77,7 +81,7 @@ class FakePurchases final : public IMonetizationPurchases {
 
     Platform::Promise<void> Init() override {
         calls_->names.push_back("iap init");
-        return Platform::Promise<void>::Resolved();
+        return calls_->purchaseInit.value_or(Platform::Promise<void>::Resolved());
     }
     Platform::Promise<bool> BuyInApp(const std::string& name) override {
         calls_->names.push_back("buy " + name);
@@ -303,6 +307,43 @@ TEST_F(MonetizationManagerTest, AFailingStageIsRefusedWhileTheChainGoesOn) {
     log().Clear();
     Front().DisplayGDPR("Settings");
     EXPECT_EQ(log().Count(Engine::LogType::Error), 0u) << "consent still served";
+}
+
+TEST_F(MonetizationManagerTest, PurchasesAreAwaitedLastAndTheirFailureLeavesTheRestInitialised) {
+    InEurope(false);
+    SupplyServices(true, true);
+    auto analytics = RecordAnalytics();
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing purchase start" : "slow purchase start");
+        MonetizationManager::Reset();
+        Platform::Promise<void> purchaseInit;
+        calls->purchaseInit = purchaseInit;
+        const double start = Engine::Time::timeAsDouble();
+
+        auto init = Front().Init();
+        EXPECT_TRUE(init.IsPending());
+        EXPECT_EQ(Front().AdsState(), 1) << "advertising does not wait for purchases";
+        EXPECT_EQ(Rejection(Front().BuyNoAds()), kIAP + "Not initialized");
+        Step(150);
+        if (fails) {
+            purchaseInit.Reject(std::runtime_error("store unavailable"));
+        } else {
+            purchaseInit.Resolve();
+        }
+        ASSERT_TRUE(init.IsResolved());
+        EXPECT_TRUE(Front().IsCorrectlyInit());
+        EXPECT_EQ(Front().IAPCorrectlyInit(), !fails);
+        if (fails) {
+            EXPECT_TRUE(log().Contains(Engine::LogType::Error, "Fail to Init : store unavailable"));
+            EXPECT_EQ(Rejection(Front().BuyNoAds()), kIAP + "Didn't initialized correctly");
+        } else {
+            const int seconds = static_cast<int>(Engine::Time::timeAsDouble() - start);
+            EXPECT_GT(seconds, 0);
+            Step(30);
+            EXPECT_EQ(analytics->events,
+                      (Names{"iap init time {time: " + std::to_string(seconds) + "}"}));
+        }
+    }
 }
 
 TEST_F(MonetizationManagerTest, NoServiceAtAllRefusesBothAsFailed) {
