@@ -388,4 +388,35 @@ TEST_F(MonetizationManagerTest, SettingsWithoutAnAssetHoldTheDefaultsAndFeedTheC
     EXPECT_EQ(&ConsentTests::GDPRSettings::Current(), &config.Gdpr());
 }
 
+TEST_F(MonetizationManagerTest, TheSettingsAssetIsReadAndItsConsentRecordHandedOver) {
+    TestHarness::TempFolder assets;
+    assets.Write("Resources/Monetization/MonetizationConfig.json", R"({
+        "type": "MonetizationConfig",
+        "fields": {
+            "ads": {"minimumTime": 45, "bannerPosition": 1, "pauseGameDuringAd": true,
+                    "editorConfig": {"loadingTime": 1.5, "adFinishesWithSuccess": true},
+                    "ironsourceConfig": {"androidAppKey": "android-key"}},
+            "iap": {"noAds": {"bundle": "com.dunmere.noads", "type": 1},
+                    "otherProducts": [{"name": "gems", "bundle": "com.dunmere.gems"}]},
+            "gdpr": {"linkToPrivacy": "https://privacy.example/dunmere"}}})");
+    StopRuntime();
+    StartRuntime({.assetsFolder = assets.path()});
+
+    const auto& config = MonetizationConfig::Instance();
+    EXPECT_EQ(config.Ads().MinimumTime(), 45);
+    EXPECT_EQ(config.Ads().BannerPosition(), Vorlin::Services::Monetization::BannerPosition::TOP);
+    EXPECT_TRUE(config.Ads().PauseGameDuringAd());
+    EXPECT_FLOAT_EQ(config.Ads().EditorConfig().LoadingTime(), 1.5f);
+    EXPECT_TRUE(config.Ads().EditorConfig().AdSuccess());
+    EXPECT_EQ(config.Ads().IronsourceConfig().AndroidAppKey(), "android-key");
+    EXPECT_EQ(config.Ads().RewardedPreloadingType(),
+              Vorlin::Services::Monetization::PreloadingType::PRELOADING_AND_WAITING);
+    EXPECT_EQ(config.Iap().NoAds().Type(),
+              Vorlin::Services::Monetization::IAPConfigType::NON_CONSOMABLE);
+    ASSERT_EQ(config.Iap().OtherProducts().size(), 1u);
+    EXPECT_EQ(config.Iap().OtherProducts()[0].Name(), "gems");
+    EXPECT_EQ(ConsentTests::GDPRSettings::Current().linkToPrivacy,
+              "https://privacy.example/dunmere");
+}
+
 }  // namespace
