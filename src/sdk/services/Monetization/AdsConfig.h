@@ -5,7 +5,10 @@
 // of their getters as copies.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/engine/FieldTraits.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 
@@ -116,3 +119,26 @@ struct MoPubConfig {
 };
 
 }  // namespace Vorlin::Services::Monetization
+
+// Written by name in settings files ("PRELOADING", "TOP"); numbers are read too.
+template <>
+struct Engine::EnumNames<Vorlin::Services::Monetization::PreloadingType> {
+    static constexpr bool defined = true;
+    static std::vector<std::pair<Vorlin::Services::Monetization::PreloadingType, const char*>>
+    Names() {
+        using enum Vorlin::Services::Monetization::PreloadingType;
+        return {{NO_PRELOADING, "NO_PRELOADING"},
+                {PRELOADING_AND_WAITING, "PRELOADING_AND_WAITING"},
+                {PRELOADING, "PRELOADING"}};
+    }
+};
+
+template <>
+struct Engine::EnumNames<Vorlin::Services::Monetization::BannerPosition> {
+    static constexpr bool defined = true;
+    static std::vector<std::pair<Vorlin::Services::Monetization::BannerPosition, const char*>>
+    Names() {
+        using enum Vorlin::Services::Monetization::BannerPosition;
+        return {{BOTTOM, "BOTTOM"}, {TOP, "TOP"}};
+    }
+};

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/FieldTraits.h"
+
 namespace Vorlin::Services::Monetization {
 
 enum class IAPConfigType : std::int32_t {
@@ -88,3 +90,17 @@ class IAPProduct {
 };
 
 }  // namespace Vorlin::Services::Monetization
+
+// Written by name in settings files ("NON_CONSOMABLE"); numbers are read too.
+template <>
+struct Engine::EnumNames<Vorlin::Services::Monetization::IAPConfigType> {
+    static constexpr bool defined = true;
+    static std::vector<std::pair<Vorlin::Services::Monetization::IAPConfigType, const char*>>
+    Names() {
+        using enum Vorlin::Services::Monetization::IAPConfigType;
+        return {{CONSOMABLE, "CONSOMABLE"},
+                {NON_CONSOMABLE, "NON_CONSOMABLE"},
+                {AUTO_RENEW_SUB, "AUTO_RENEW_SUB"},
+                {NON_RENEW_SUB, "NON_RENEW_SUB"}};
+    }
+};

@@ -36,6 +36,7 @@ namespace Vorlin::Services::Monetization {
 class MonetizationManager final : public Tools::Singleton<MonetizationManager> {
   public:
     using GDPRManager = ExternalServices::GDPR::GDPRManager;
+    using AD_TYPE = AdType::AD_TYPE;
 
     static constexpr const char* GDPRFullTypeName =
         "Vorlin.Services.ExternalServices.GDPR.GDPRManager";

@@ -393,11 +393,11 @@ TEST_F(MonetizationManagerTest, TheSettingsAssetIsReadAndItsConsentRecordHandedO
     assets.Write("Resources/Monetization/MonetizationConfig.json", R"({
         "type": "MonetizationConfig",
         "fields": {
-            "ads": {"minimumTime": 45, "bannerPosition": 1, "pauseGameDuringAd": true,
+            "ads": {"minimumTime": 45, "bannerPosition": "TOP", "pauseGameDuringAd": true,
                     "editorConfig": {"loadingTime": 1.5, "adFinishesWithSuccess": true},
                     "ironsourceConfig": {"androidAppKey": "android-key"}},
-            "iap": {"noAds": {"bundle": "com.dunmere.noads", "type": 1},
-                    "otherProducts": [{"name": "gems", "bundle": "com.dunmere.gems"}]},
+            "iap": {"noAds": {"bundle": "com.dunmere.noads", "type": "NON_CONSOMABLE"},
+                    "otherProducts": [{"name": "gems", "bundle": "com.dunmere.gems", "type": 2}]},
             "gdpr": {"linkToPrivacy": "https://privacy.example/dunmere"}}})");
     StopRuntime();
     StartRuntime({.assetsFolder = assets.path()});
@@ -415,6 +415,8 @@ TEST_F(MonetizationManagerTest, TheSettingsAssetIsReadAndItsConsentRecordHandedO
               Vorlin::Services::Monetization::IAPConfigType::NON_CONSOMABLE);
     ASSERT_EQ(config.Iap().OtherProducts().size(), 1u);
     EXPECT_EQ(config.Iap().OtherProducts()[0].Name(), "gems");
+    EXPECT_EQ(config.Iap().OtherProducts()[0].Type(),
+              Vorlin::Services::Monetization::IAPConfigType::AUTO_RENEW_SUB);
     EXPECT_EQ(ConsentTests::GDPRSettings::Current().linkToPrivacy,
               "https://privacy.example/dunmere");
 }
