@@ -16,6 +16,9 @@
 // "Not initialized" (not started yet) or "Didn't initialized correctly" (failed); the others
 // write that message as an error and return false. The advertising and purchase services come
 // through MonetizationServices (see there). Main thread only.
+//
+// The consent container holds the consent singleton without owning it: reset the front before
+// GDPRManager::Reset (Tools::ResetServiceState does them in that order).
 #include <functional>
 #include <memory>
 #include <optional>
