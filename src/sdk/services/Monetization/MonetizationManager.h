@@ -17,8 +17,9 @@
 // write that message as an error and return false. The advertising and purchase services come
 // through MonetizationServices (see there). Main thread only.
 //
-// The consent container holds the consent singleton without owning it: reset the front before
-// GDPRManager::Reset (Tools::ResetServiceState does them in that order).
+// The consent container holds the consent singleton without owning it (destroying the front never
+// touches it): after GDPRManager::Reset, reset the front too before using it again
+// (Tools::ResetServiceState resets both).
 #include <functional>
 #include <memory>
 #include <optional>
