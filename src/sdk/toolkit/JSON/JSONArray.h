@@ -57,6 +57,7 @@ class JSONArray final : public JSONNode {
     void TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept override;
 
   private:
+    friend class JSONParser;
     friend class JSONWriter;
     std::vector<JSONNodeRef> m_List;
     bool m_Inline = false;

@@ -367,7 +367,23 @@ class JSONNode : public std::enable_shared_from_this<JSONNode> {
     static void ReleaseAll(std::vector<JSONNodeRef>& aPending) noexcept;
     // For destructors: moves `aNode` into `aPending` when this is its last owner and it owns
     // nodes in turn; otherwise leaves it to be released in place.
-    static void CollectOwned(JSONNodeRef& aNode, std::vector<JSONNodeRef>& aPending) noexcept;
+    static void CollectOwned(JSONNodeRef& aNode, std::vector<JSONNodeRef>& aPending) noexcept {
+        const JSONNode* const node = aNode.get();
+        if (node != nullptr && node->OwnsNodes() && aNode.use_count() == 1) {
+            aPending.push_back(std::move(aNode));
+        }
+    }
+    // Releases `aNode` here, or moves it into `aPending` when this is its last owner and it owns
+    // nodes in turn.
+    static void Release(JSONNodeRef& aNode, std::vector<JSONNodeRef>& aPending) noexcept {
+        CollectOwned(aNode, aPending);
+        aNode.reset();
+    }
+    // Whether the node holds other nodes (containers, records and placeholders).
+    [[nodiscard]] bool OwnsNodes() const noexcept {
+        return m_Kind == Kind::Array || m_Kind == Kind::Object || m_Kind == Kind::None ||
+               m_Kind == Kind::Record;
+    }
 
     // Model equality with a node of this kind that is not null-like and not the same object.
     [[nodiscard]] virtual bool EqualsNode(const JSONNode& aOther) const;
@@ -375,6 +391,7 @@ class JSONNode : public std::enable_shared_from_this<JSONNode> {
     Kind m_Kind;
 
   private:
+    friend class JSONParser;
     friend class JSONWriter;
     friend bool detail::IsNullLike(const JSONNode*);
     friend bool detail::Equals(const JSONNode*, const JSONNode*);

@@ -18,17 +18,17 @@ JSONObject::~JSONObject() {
     if (m_Dict.empty()) {
         return;
     }
+    // Member by member, in the order they were made.
     std::vector<JSONNodeRef> pending;
     for (Member& member : m_Dict) {
-        CollectOwned(member.second, pending);
+        Release(member.second, pending);
+        ReleaseAll(pending);
     }
-    m_Dict.clear();
-    ReleaseAll(pending);
 }
 
 void JSONObject::TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept {
     for (Member& member : m_Dict) {
-        CollectOwned(member.second, aOut);
+        Release(member.second, aOut);
     }
     m_Dict.clear();
     m_Index.reset();
@@ -68,6 +68,21 @@ void JSONObject::Put(std::string_view aKey, const JSONNodeRef& aValue) {
         return;  // `previous` goes after the member holds its new value
     }
     m_Dict.emplace_back(std::string(aKey), aValue);
+    if (m_Index) {
+        m_Index->emplace(m_Dict.back().first, m_Dict.size() - 1);
+    } else if (m_Dict.size() > kIndexThreshold) {
+        RebuildIndex();
+    }
+}
+
+void JSONObject::Put(std::string&& aKey, JSONNodeRef&& aValue) {
+    const std::ptrdiff_t position = Find(aKey);
+    if (position >= 0) {
+        JSONNodeRef previous =
+            std::exchange(m_Dict[static_cast<std::size_t>(position)].second, std::move(aValue));
+        return;  // `previous` goes after the member holds its new value
+    }
+    m_Dict.emplace_back(std::move(aKey), std::move(aValue));
     if (m_Index) {
         m_Index->emplace(m_Dict.back().first, m_Dict.size() - 1);
     } else if (m_Dict.size() > kIndexThreshold) {

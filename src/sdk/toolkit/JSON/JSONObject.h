@@ -70,6 +70,7 @@ class JSONObject final : public JSONNode {
     void TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept override;
 
   private:
+    friend class JSONParser;
     friend class JSONWriter;
     struct KeyHash {
         using is_transparent = void;
@@ -81,6 +82,7 @@ class JSONObject final : public JSONNode {
 
     [[nodiscard]] std::ptrdiff_t Find(std::string_view aKey) const;
     void Put(std::string_view aKey, const JSONNodeRef& aValue);
+    void Put(std::string&& aKey, JSONNodeRef&& aValue);
     JSONNodeRef EraseAt(std::size_t aPosition);
     void RebuildIndex();
 

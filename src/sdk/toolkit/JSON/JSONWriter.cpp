@@ -1,5 +1,9 @@
 // The text writer: compact and indented forms, written with an explicit stack so that the depth of
 // a document never reaches the call stack.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "sdk/toolkit/JSON/JSONArray.h"
 #include "sdk/toolkit/JSON/JSONBasedClass.h"
 #include "sdk/toolkit/JSON/JSONBinary.h"
@@ -12,42 +16,115 @@ namespace Vorlin::Libs::JSON {
 
 namespace {
 
-void AppendEscaped(std::string& aOut, std::string_view aText) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < aText.size(); ++i) {
-        char escaped = 0;
-        switch (aText[i]) {
-            case '"':
-                escaped = '"';
-                break;
-            case '\\':
-                escaped = '\\';
-                break;
-            case '\b':
-                escaped = 'b';
-                break;
-            case '\t':
-                escaped = 't';
-                break;
-            case '\n':
-                escaped = 'n';
-                break;
-            case '\f':
-                escaped = 'f';
-                break;
-            case '\r':
-                escaped = 'r';
-                break;
-            default:
-                continue;
-        }
-        aOut.append(aText.data() + run, i - run);
-        aOut.push_back('\\');
-        aOut.push_back(escaped);
-        run = i + 1;
+// The letter written after a backslash for each of the seven escaped characters; 0 for the rest.
+struct EscapeTable {
+    char letter[256] = {};
+    constexpr EscapeTable() {
+        letter[static_cast<unsigned char>('"')] = '"';
+        letter[static_cast<unsigned char>('\\')] = '\\';
+        letter[static_cast<unsigned char>('\b')] = 'b';
+        letter[static_cast<unsigned char>('\t')] = 't';
+        letter[static_cast<unsigned char>('\n')] = 'n';
+        letter[static_cast<unsigned char>('\f')] = 'f';
+        letter[static_cast<unsigned char>('\r')] = 'r';
     }
-    aOut.append(aText.data() + run, aText.size() - run);
+};
+constexpr EscapeTable kEscapes;
+
+// Whether any of the eight characters in aWord may need an escape: a byte below 14, a double
+// quote or a backslash (bit tricks on the whole word; a few false alarms are harmless).
+bool MayNeedEscape(std::uint64_t aWord) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZero = [](std::uint64_t aValue) { return (aValue - kOnes) & ~aValue & kHighs; };
+    const std::uint64_t below14 = (aWord - kOnes * 14) & ~aWord & kHighs;
+    return (below14 | hasZero(aWord ^ (kOnes * '"')) | hasZero(aWord ^ (kOnes * '\\'))) != 0;
 }
+
+// Writes aText escaped at aOut, which has room for twice its length; returns the end.
+char* WriteEscaped(char* aOut, std::string_view aText) {
+    const auto put = [&aOut](char aCharacter) {
+        const char letter = kEscapes.letter[static_cast<unsigned char>(aCharacter)];
+        if (letter == 0) {
+            *aOut++ = aCharacter;
+        } else {
+            *aOut++ = '\\';
+            *aOut++ = letter;
+        }
+    };
+    const char* in = aText.data();
+    const char* const end = in + aText.size();
+    // Eight characters at a time; a group that needs no escape is copied as it is.
+    for (; end - in >= 8; in += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        if (!MayNeedEscape(word)) {
+            std::memcpy(aOut, in, sizeof word);
+            aOut += sizeof word;
+            continue;
+        }
+        for (int i = 0; i < 8; ++i) {
+            put(in[i]);
+        }
+    }
+    for (; in < end; ++in) {
+        put(*in);
+    }
+    return aOut;
+}
+
+// The caller's buffer, written through a pointer: room is made ahead in doubling steps, and the
+// buffer is cut back to what was written when the writer is done, also when it fails.
+class Output {
+  public:
+    explicit Output(std::string& aOut) noexcept : m_Out(aOut), m_Length(aOut.size()) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output() { m_Out.resize(m_Length); }
+
+    // Room for aSize more characters; Advance() to the end of what was written there.
+    [[nodiscard]] char* Room(std::size_t aSize) {
+        if (m_Out.size() - m_Length < aSize) {
+            m_Out.resize(std::max({m_Out.size() * 2, m_Length + aSize, std::size_t{256}}));
+        }
+        return m_Out.data() + m_Length;
+    }
+    void Advance(const char* aEnd) noexcept {
+        m_Length = static_cast<std::size_t>(aEnd - m_Out.data());
+    }
+
+    void Put(char aCharacter) {
+        *Room(1) = aCharacter;
+        ++m_Length;
+    }
+    void Put(std::string_view aText) {
+        char* const at = Room(aText.size());
+        std::memcpy(at, aText.data(), aText.size());
+        m_Length += aText.size();
+    }
+    // A literal text, copied with its length known here.
+    template <std::size_t N>
+    void PutLiteral(const char (&aText)[N]) {
+        std::memcpy(Room(N - 1), aText, N - 1);
+        m_Length += N - 1;
+    }
+    void PutBlanks(std::size_t aCount) {
+        char* const at = Room(aCount);
+        Advance(std::fill_n(at, aCount, ' '));
+    }
+    // A double quote, the escaped text, a double quote.
+    void PutQuoted(std::string_view aText) {
+        char* at = Room(2 * aText.size() + 2);
+        *at++ = '"';
+        at = WriteEscaped(at, aText);
+        *at++ = '"';
+        Advance(at);
+    }
+
+  private:
+    std::string& m_Out;
+    std::size_t m_Length;
+};
 
 }  // namespace
 
@@ -75,45 +152,55 @@ class JSONWriter {
         bool compact;
     };
 
-    void Begin(const JSONNode* aNode, JSONNodeRef aHolder, std::size_t aIndent, bool aCompact) {
+    // Writes a scalar at once and returns false; begins a container (or a record's object) and
+    // returns true: its frame is pushed and holds it. aHolder is the node's owner.
+    bool Begin(const JSONNode* aNode, const JSONNodeRef& aHolder, std::size_t aIndent,
+               bool aCompact) {
         if (aNode == nullptr) {
-            m_Out += "null";
-            return;
+            m_Out.PutLiteral("null");
+            return false;
         }
         switch (aNode->m_Kind) {
             case JSONNode::Kind::String:
-                m_Out += '"';
-                AppendEscaped(m_Out, static_cast<const JSONString*>(aNode)->m_Data);
-                m_Out += '"';
-                return;
-            case JSONNode::Kind::Number:
-                JSONNumber::AppendText(m_Out, static_cast<const JSONNumber*>(aNode)->m_Data);
-                return;
+                m_Out.PutQuoted(static_cast<const JSONString*>(aNode)->m_Data);
+                return false;
+            case JSONNode::Kind::Number: {
+                char* const at = m_Out.Room(JSONNumber::kLongestText);
+                m_Out.Advance(
+                    JSONNumber::WriteText(at, static_cast<const JSONNumber*>(aNode)->m_Data));
+                return false;
+            }
             case JSONNode::Kind::Boolean:
-                m_Out += static_cast<const JSONBool*>(aNode)->m_Data ? "true" : "false";
-                return;
+                if (static_cast<const JSONBool*>(aNode)->m_Data) {
+                    m_Out.PutLiteral("true");
+                } else {
+                    m_Out.PutLiteral("false");
+                }
+                return false;
             case JSONNode::Kind::NullValue:
             case JSONNode::Kind::None:
-                m_Out += "null";
-                return;
+                m_Out.PutLiteral("null");
+                return false;
             case JSONNode::Kind::Binary:
-                m_Out += static_cast<const JSONBinary*>(aNode)->_value;
-                return;
+                m_Out.Put(static_cast<const JSONBinary*>(aNode)->_value);
+                return false;
             case JSONNode::Kind::Object:
             case JSONNode::Kind::Array:
-                Push(aNode, aNode, std::move(aHolder), aIndent, aCompact);
-                return;
+                Push(aNode, aNode, aHolder, aIndent, aCompact);
+                return true;
             case JSONNode::Kind::Record: {
+                const JSONNodeRef record = aHolder;  // ToJSON may change the tree it sits in
                 JSONObjectRef json = static_cast<const JSONBasedClass*>(aNode)->ToJSON();
                 if (!json) {
-                    m_Out += "null";
-                    return;
+                    m_Out.PutLiteral("null");
+                    return false;
                 }
                 const JSONNode* container = json.get();
                 Push(aNode, container, JSONNodeRef(std::move(json)), aIndent, aCompact);
-                return;
+                return true;
             }
         }
+        return false;
     }
 
     void Push(const JSONNode* aOrigin, const JSONNode* aContainer, JSONNodeRef aHolder,
@@ -127,7 +214,7 @@ class JSONWriter {
         if (depth > m_Checkpoint && m_Stack[m_Checkpoint].origin == aOrigin) {
             throw JSONException("JSON Write: the document contains itself");
         }
-        m_Out += isObject ? '{' : '[';
+        m_Out.Put(isObject ? '{' : '[');
         m_Stack.push_back(
             Frame{std::move(aHolder), aOrigin, aContainer, 0, aIndent, aCompact || isInline});
         if (depth == 2 * m_Checkpoint || (m_Checkpoint == 0 && depth == 1)) {
@@ -135,50 +222,72 @@ class JSONWriter {
         }
     }
 
+    // Writes the innermost frame's next members or elements, up to the end of the container
+    // (which it closes) or up to a container inside it (which it begins).
     void Step() {
         Frame& frame = m_Stack.back();
-        const bool isObject = frame.container->m_Kind == JSONNode::Kind::Object;
-        const std::size_t count =
-            isObject ? static_cast<const JSONObject*>(frame.container)->m_Dict.size()
-                     : static_cast<const JSONArray*>(frame.container)->m_List.size();
-        if (frame.index >= count) {
-            if (!frame.compact) {
-                m_Out += '\n';
-                m_Out.append(frame.indent, ' ');
-            }
-            m_Out += isObject ? '}' : ']';
-            m_Stack.pop_back();
-            while (m_Checkpoint > 0 && m_Checkpoint >= m_Stack.size()) {
-                m_Checkpoint /= 2;
-            }
-            return;
-        }
-        if (frame.index > 0) {
-            m_Out += ',';
-        }
-        const std::size_t childIndent = frame.indent + m_Increment;
         const bool compact = frame.compact;
-        if (!compact) {
-            m_Out += '\n';
-            m_Out.append(childIndent, ' ');
-        }
-        JSONNodeRef child;
-        if (isObject) {
-            const JSONObject::Member& member =
-                static_cast<const JSONObject*>(frame.container)->m_Dict[frame.index];
-            m_Out += '"';
-            AppendEscaped(m_Out, member.first);
-            m_Out += compact ? "\":" : "\" : ";
-            child = member.second;
+        const std::size_t childIndent = frame.indent + m_Increment;
+        if (frame.container->m_Kind == JSONNode::Kind::Object) {
+            const auto& members = static_cast<const JSONObject*>(frame.container)->m_Dict;
+            while (frame.index < members.size()) {
+                const JSONObject::Member& member = members[frame.index];
+                Separate(frame.index++, compact, childIndent);
+                PutKey(member.first, compact);
+                if (Begin(member.second.get(), member.second, childIndent, compact)) {
+                    return;  // on to the new frame; `frame` may have moved
+                }
+            }
         } else {
-            child = static_cast<const JSONArray*>(frame.container)->m_List[frame.index];
+            const auto& elements = static_cast<const JSONArray*>(frame.container)->m_List;
+            while (frame.index < elements.size()) {
+                const JSONNodeRef& element = elements[frame.index];
+                Separate(frame.index++, compact, childIndent);
+                if (Begin(element.get(), element, childIndent, compact)) {
+                    return;
+                }
+            }
         }
-        ++frame.index;
-        const JSONNode* node = child.get();
-        Begin(node, std::move(child), childIndent, compact);  // may grow the stack
+        if (!compact) {
+            m_Out.Put('\n');
+            m_Out.PutBlanks(frame.indent);
+        }
+        m_Out.Put(frame.container->m_Kind == JSONNode::Kind::Object ? '}' : ']');
+        m_Stack.pop_back();
+        while (m_Checkpoint > 0 && m_Checkpoint >= m_Stack.size()) {
+            m_Checkpoint /= 2;
+        }
     }
 
-    std::string& m_Out;
+    // What goes before the member or element at aIndex: a comma, and in indented mode a line
+    // break and the indent.
+    void Separate(std::size_t aIndex, bool aCompact, std::size_t aIndent) {
+        char* at = m_Out.Room(aCompact ? 1 : aIndent + 2);
+        if (aIndex > 0) {
+            *at++ = ',';
+        }
+        if (!aCompact) {
+            *at++ = '\n';
+            at = std::fill_n(at, aIndent, ' ');
+        }
+        m_Out.Advance(at);
+    }
+
+    // A member's quoted key and the colon: ":" in compact mode, " : " in indented mode.
+    void PutKey(std::string_view aKey, bool aCompact) {
+        char* at = m_Out.Room(2 * aKey.size() + 5);
+        *at++ = '"';
+        at = WriteEscaped(at, aKey);
+        *at++ = '"';
+        if (aCompact) {
+            *at++ = ':';
+        } else {
+            at = std::copy_n(" : ", 3, at);
+        }
+        m_Out.Advance(at);
+    }
+
+    Output m_Out;
     std::size_t m_Increment;
     bool m_Compact;
     std::vector<Frame> m_Stack;
@@ -192,9 +301,8 @@ void JSONNode::WriteToStringBuilder(std::string& aStringBuilder, int aIndent, in
 }
 
 std::string JSONNode::Escape(std::string_view aText) {
-    std::string out;
-    out.reserve(aText.size() + aText.size() / 10);
-    AppendEscaped(out, aText);
+    std::string out(2 * aText.size(), '\0');
+    out.resize(static_cast<std::size_t>(WriteEscaped(out.data(), aText) - out.data()));
     return out;
 }
 
