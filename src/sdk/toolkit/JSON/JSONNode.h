@@ -160,6 +160,9 @@ class JSONRef : public JSONReading<JSONRef<T>> {
     template <class U>
     requires(std::convertible_to<U*, T*> && !std::same_as<U, T>) JSONRef(const JSONRef<U>& other)
     noexcept : m_Ptr(other.Shared()) {}
+    template <class U>
+    requires(std::convertible_to<U*, T*> && !std::same_as<U, T>) JSONRef(JSONRef<U>&& other)
+    noexcept : m_Ptr(std::move(other.m_Ptr)) {}
 
     // Plain values become new nodes (number, bool, string, binary); only for JSONNodeRef.
     template <JSONPlainNumber V>
@@ -203,6 +206,9 @@ class JSONRef : public JSONReading<JSONRef<T>> {
     const JSONRef& Resolve() const noexcept { return *this; }
 
   private:
+    template <class U>
+    friend class JSONRef;
+
     template <class S>
     static std::string TextOf(const S& text) {
         if constexpr (std::is_array_v<S>) {

@@ -32,17 +32,21 @@ struct JSONNodeArena::Chunk {
 };
 
 namespace {
-constexpr std::size_t kHeader = (sizeof(std::atomic<std::size_t>) + alignof(std::max_align_t) - 1) &
-                                ~(alignof(std::max_align_t) - 1);
-constexpr std::size_t kCredit = (kChunkSize - kHeader) / alignof(std::max_align_t) + 1;
+constexpr std::size_t kHeader = (sizeof(std::atomic<std::size_t>) + JSONNodeArena::kAlignment - 1) &
+                                ~(JSONNodeArena::kAlignment - 1);
+constexpr std::size_t kCredit = (kChunkSize - kHeader) / JSONNodeArena::kAlignment + 1;
 static_assert(JSONNodeArena::kLargestBlock <= kChunkSize - kHeader);
+
+void DeleteChunk(void* aChunk) noexcept {
+#if defined(VORLIN_JSON_ASAN)
+    ASAN_UNPOISON_MEMORY_REGION(aChunk, kChunkSize);
+#endif
+    ::operator delete (aChunk, std::align_val_t{kChunkSize});
+}
 
 void Release(std::atomic<std::size_t>& aLive, void* aChunk, std::size_t aCount) noexcept {
     if (aLive.fetch_sub(aCount, std::memory_order_acq_rel) == aCount) {
-#if defined(VORLIN_JSON_ASAN)
-        ASAN_UNPOISON_MEMORY_REGION(aChunk, kChunkSize);
-#endif
-        ::operator delete (aChunk, std::align_val_t{kChunkSize});
+        DeleteChunk(aChunk);
     }
 }
 }  // namespace

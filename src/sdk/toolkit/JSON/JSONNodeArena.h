@@ -23,15 +23,17 @@ namespace Vorlin::Libs::JSON::detail {
 
 class JSONNodeArena {
   public:
-    // The largest block the arena hands out (a node with its shared_ptr control block).
+    // The largest block the arena hands out (a node with its shared_ptr control block), and the
+    // alignment of every block (that of pointers and doubles, all a node holds).
     static constexpr std::size_t kLargestBlock = 256;
+    static constexpr std::size_t kAlignment = 8;
 
     JSONNodeArena() noexcept = default;
     JSONNodeArena(const JSONNodeArena&) = delete;
     JSONNodeArena& operator=(const JSONNodeArena&) = delete;
     ~JSONNodeArena();
 
-    // A block of aSize bytes (at most kLargestBlock) aligned for any node.
+    // A block of aSize bytes (at most kLargestBlock).
     [[nodiscard]] void* Allocate(std::size_t aSize) {
         const std::size_t size = (aSize + kAlignment - 1) & ~(kAlignment - 1);
         if (static_cast<std::size_t>(m_End - m_Next) < size) {
@@ -48,7 +50,6 @@ class JSONNodeArena {
 
   private:
     struct Chunk;
-    static constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
     void StartChunk();
     void Retire() noexcept;
@@ -79,7 +80,7 @@ class JSONNodeArenaAllocator {
 
     [[nodiscard]] T* allocate(std::size_t aCount) {
         static_assert(sizeof(T) <= JSONNodeArena::kLargestBlock);
-        static_assert(alignof(T) <= alignof(std::max_align_t));
+        static_assert(alignof(T) <= JSONNodeArena::kAlignment);
         if (aCount != 1) {
             throw std::bad_alloc();
         }

@@ -23,6 +23,9 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Every accepted form (see TryParse), the slow way.
+std::optional<double> ReadGeneral(std::string_view aText);
+
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -33,7 +36,7 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // exact doubles and one multiplication or division gives the correctly rounded value, as
 // from_chars would. Any other text (blanks, "+", group separators, a missing digit, the special
 // words, values out of range) is left to the general path.
-std::optional<double> TryParsePlain(std::string_view aText) {
+bool ReadPlain(std::string_view aText, double& aValue) {
     const char* p = aText.data();
     const char* const end = p + aText.size();
     const bool negative = p < end && *p == '-';
@@ -54,7 +57,7 @@ std::optional<double> TryParsePlain(std::string_view aText) {
         digit(0);
     }
     if (p == integer) {
-        return std::nullopt;
+        return false;
     }
     if (p < end && *p == '.') {
         const char* const fraction = ++p;
@@ -62,7 +65,7 @@ std::optional<double> TryParsePlain(std::string_view aText) {
             digit(-1);
         }
         if (p == fraction) {
-            return std::nullopt;
+            return false;
         }
     }
     if (p < end && (*p == 'e' || *p == 'E')) {
@@ -79,25 +82,27 @@ std::optional<double> TryParsePlain(std::string_view aText) {
             }
         }
         if (p == exponentStart) {
-            return std::nullopt;
+            return false;
         }
         scale += negativeExponent ? -exponent : exponent;
     }
     if (p != end) {
-        return std::nullopt;
+        return false;
     }
     constexpr int kExactPowers = static_cast<int>(std::size(kPowersOfTen)) - 1;
     if (digits <= kSignificantDigits && scale >= -kExactPowers && scale <= kExactPowers) {
         const auto whole = static_cast<double>(mantissa);
         const double value = scale < 0 ? whole / kPowersOfTen[-scale] : whole * kPowersOfTen[scale];
-        return negative ? -value : value;
+        aValue = negative ? -value : value;
+        return true;
     }
     double value = 0.0;
     const auto result = std::from_chars(aText.data(), end, value);
     if (result.ec != std::errc() || result.ptr != end || std::isinf(value)) {
-        return std::nullopt;
+        return false;
     }
-    return value;
+    aValue = value;
+    return true;
 }
 
 // Fixed notation for the many values that are a short decimal, such as 12.34: the fewest
@@ -253,9 +258,24 @@ std::string JSONNumber::ToText(double aValue) {
 }
 
 std::optional<double> JSONNumber::TryParse(std::string_view aText) {
-    if (const auto plain = TryParsePlain(aText)) {
-        return *plain;
+    double value = 0.0;
+    return TryParse(aText, value) ? std::optional<double>(value) : std::nullopt;
+}
+
+bool JSONNumber::TryParse(std::string_view aText, double& aValue) {
+    if (ReadPlain(aText, aValue)) {
+        return true;
     }
+    if (const auto value = ReadGeneral(aText)) {
+        aValue = *value;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+std::optional<double> ReadGeneral(std::string_view aText) {
     while (!aText.empty() && IsBlank(aText.front())) {
         aText.remove_prefix(1);
     }
@@ -387,6 +407,8 @@ std::optional<double> JSONNumber::TryParse(std::string_view aText) {
     }
     return value;
 }
+
+}  // namespace
 
 void JSONNumber::SetValue(std::string_view aValue) {
     if (const auto value = TryParse(aValue)) {

@@ -38,6 +38,8 @@ class JSONNumber final : public JSONNode {
     // optional exponent, or one of the three special words. Values beyond the double range do not
     // read; values below it read as zero.
     [[nodiscard]] static std::optional<double> TryParse(std::string_view aText);
+    // The same, into aValue; false (aValue unchanged) when the text does not read.
+    [[nodiscard]] static bool TryParse(std::string_view aText, double& aValue);
 
   protected:
     [[nodiscard]] bool EqualsNode(const JSONNode& aOther) const override;

@@ -90,6 +90,35 @@ void JSONObject::Put(std::string&& aKey, JSONNodeRef&& aValue) {
     }
 }
 
+void JSONObject::PutAll(std::vector<Member>::iterator aFirst, std::vector<Member>::iterator aLast) {
+    const auto count = static_cast<std::size_t>(aLast - aFirst);
+    m_Dict.reserve(m_Dict.size() + count);
+    // Into an empty object, a few members with distinct names go in as they are.
+    const auto distinct = [&] {
+        for (auto member = aFirst; member != aLast; ++member) {
+            if (member->first.empty()) {
+                return false;
+            }
+            for (auto before = aFirst; before != member; ++before) {
+                if (before->first == member->first) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    if (m_Dict.empty() && count <= kIndexThreshold && distinct()) {
+        m_Dict.insert(m_Dict.end(), std::make_move_iterator(aFirst),
+                      std::make_move_iterator(aLast));
+        return;
+    }
+    for (auto member = aFirst; member != aLast; ++member) {
+        if (!member->first.empty()) {
+            Put(std::move(member->first), std::move(member->second));
+        }
+    }
+}
+
 JSONNodeRef JSONObject::EraseAt(std::size_t aPosition) {
     JSONNodeRef value = std::move(m_Dict[aPosition].second);
     m_Dict.erase(m_Dict.begin() + static_cast<std::ptrdiff_t>(aPosition));

@@ -83,12 +83,14 @@ class JSONObject final : public JSONNode {
     [[nodiscard]] std::ptrdiff_t Find(std::string_view aKey) const;
     void Put(std::string_view aKey, const JSONNodeRef& aValue);
     void Put(std::string&& aKey, JSONNodeRef&& aValue);
+    // Moves in each member in turn as Put does, skipping those without a name.
+    void PutAll(std::vector<Member>::iterator aFirst, std::vector<Member>::iterator aLast);
     JSONNodeRef EraseAt(std::size_t aPosition);
     void RebuildIndex();
 
+    bool m_Inline = false;  // first, where it fits in the padding after the base's fields
     std::vector<Member> m_Dict;
     std::unique_ptr<Index> m_Index;  // built once the object is too large for a linear scan
-    bool m_Inline = false;
 };
 
 }  // namespace Vorlin::Libs::JSON

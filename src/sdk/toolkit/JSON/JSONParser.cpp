@@ -1,5 +1,7 @@
 // The lenient text parser: one pass, an explicit stack of open containers, a token buffer.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "sdk/toolkit/JSON/JSONArray.h"
 #include "sdk/toolkit/JSON/JSONBool.h"
@@ -103,6 +105,35 @@ bool IsBareSpecial(char c) {
     return kClasses.bare[static_cast<unsigned char>(c)];
 }
 
+// Where the run of characters without a meaning inside quotes that goes on at aFrom ends. Eight
+// characters are tested at once with bit tricks on the whole word: in the mask, the lowest set
+// bit marks the first character that matters (higher ones may be false alarms).
+std::size_t QuotedRunEnd(std::string_view aText, std::size_t aFrom) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto zeroBytes = [](std::uint64_t aWord, char aByte) {
+        const std::uint64_t bits = aWord ^ (kOnes * static_cast<unsigned char>(aByte));
+        return (bits - kOnes) & ~bits & kHighs;
+    };
+    std::size_t end = aFrom;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (aText.size() - end >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, aText.data() + end, sizeof word);
+            const std::uint64_t mask = zeroBytes(word, '"') | zeroBytes(word, '\\') |
+                                       zeroBytes(word, '\n') | zeroBytes(word, '\r');
+            if (mask != 0) {
+                return end + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+            }
+            end += 8;
+        }
+    }
+    while (end < aText.size() && !IsQuotedSpecial(aText[end])) {
+        ++end;
+    }
+    return end;
+}
+
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -142,19 +173,13 @@ class Token {
         }
         Clear();
     }
-    // Becomes aOther's token; aOther is left empty.
-    void TakeFrom(Token& aOther) {
-        m_Slice = aOther.m_Slice;
-        m_InBuffer = aOther.m_InBuffer;
-        if (m_InBuffer) {
-            m_Buffer.swap(aOther.m_Buffer);
-        }
-        aOther.Clear();
-    }
+
     void Clear() noexcept {
-        m_Buffer.clear();
+        if (m_InBuffer) {
+            m_Buffer.clear();
+            m_InBuffer = false;
+        }
         m_Slice = {};
-        m_InBuffer = false;
     }
 
   private:
@@ -192,11 +217,8 @@ class JSONParser {
                         break;
                     default: {
                         // The run of plain characters up to the next one that matters.
-                        std::size_t end = i + 1;
-                        while (end < size && !IsQuotedSpecial(text[end])) {
-                            ++end;
-                        }
-                        m_Token.Append(text.substr(i, end - i));
+                        const std::size_t end = QuotedRunEnd(text, i + 1);
+                        m_Token->Append(text.substr(i, end - i));
                         i = end - 1;
                         break;
                     }
@@ -213,28 +235,29 @@ class JSONParser {
                     if (m_Open.empty()) {
                         throw JSONException(kTooManyClosing);
                     }
-                    if (!m_Token.Empty() || m_Quoted) {
+                    if (!m_Token->Empty() || m_Quoted) {
                         AddElement();
                     }
                     Close();
                     m_Quoted = false;
-                    m_Name.Clear();
-                    m_Token.Clear();
+                    m_Name->Clear();
+                    m_Token->Clear();
                     if (m_Open.empty()) {
                         return std::move(
                             m_Root);  // nothing after the root's closing bracket is read
                     }
                     break;
                 case ':':
-                    m_Name.TakeFrom(m_Token);
+                    std::swap(m_Name, m_Token);  // the token becomes the name
+                    m_Token->Clear();
                     m_Quoted = false;
                     break;
                 case ',':
-                    if (!m_Token.Empty() || m_Quoted) {
+                    if (!m_Token->Empty() || m_Quoted) {
                         AddElement();
                     }
-                    m_Name.Clear();
-                    m_Token.Clear();
+                    m_Name->Clear();
+                    m_Token->Clear();
                     m_Quoted = false;
                     break;
                 case '"':
@@ -260,7 +283,7 @@ class JSONParser {
                     while (end < size && !IsBareSpecial(text[end])) {
                         ++end;
                     }
-                    m_Token.Append(text.substr(i, end - i));
+                    m_Token->Append(text.substr(i, end - i));
                     i = end - 1;
                     break;
                 }
@@ -293,7 +316,7 @@ class JSONParser {
     void Push(JSONNodeRef aValue) {
         if (m_Open.back().isObject) {
             m_Members.emplace_back(std::string(), std::move(aValue));
-            m_Name.MoveTo(m_Members.back().first);
+            m_Name->MoveTo(m_Members.back().first);
         } else {
             m_Elements.push_back(std::move(aValue));
         }
@@ -311,8 +334,8 @@ class JSONParser {
         }
         m_Open.push_back(
             OpenContainer{node, aObject ? m_Members.size() : m_Elements.size(), aObject});
-        m_Name.Clear();
-        m_Token.Clear();
+        m_Name->Clear();
+        m_Token->Clear();
     }
 
     // Moves the values of the innermost open container into it, under the container's rules.
@@ -321,15 +344,9 @@ class JSONParser {
         m_Open.pop_back();
         if (open.isObject) {
             const auto first = m_Members.begin() + static_cast<std::ptrdiff_t>(open.firstValue);
-            auto* const object = static_cast<JSONObject*>(open.container);
-            object->m_Dict.reserve(static_cast<std::size_t>(m_Members.end() - first));
-            for (auto member = first; member != m_Members.end(); ++member) {
-                // Scalars met the drop rules when they were read; a container without a name
-                // goes here.
-                if (!member->first.empty()) {
-                    object->Put(std::move(member->first), std::move(member->second));
-                }
-            }
+            // Scalars met the drop rules when they were read; a container without a name is
+            // dropped here.
+            static_cast<JSONObject*>(open.container)->PutAll(first, m_Members.end());
             m_Members.erase(first, m_Members.end());
         } else {
             const auto first = m_Elements.begin() + static_cast<std::ptrdiff_t>(open.firstValue);
@@ -348,24 +365,24 @@ class JSONParser {
         const char next = m_Text[aAt + 1];
         switch (next) {
             case 'b':
-                m_Token.Buffer() += '\b';
+                m_Token->Buffer() += '\b';
                 return aAt + 1;
             case 'f':
-                m_Token.Buffer() += '\f';
+                m_Token->Buffer() += '\f';
                 return aAt + 1;
             case 'n':
-                m_Token.Buffer() += '\n';
+                m_Token->Buffer() += '\n';
                 return aAt + 1;
             case 'r':
-                m_Token.Buffer() += '\r';
+                m_Token->Buffer() += '\r';
                 return aAt + 1;
             case 't':
-                m_Token.Buffer() += '\t';
+                m_Token->Buffer() += '\t';
                 return aAt + 1;
             case 'u':
                 return UnicodeEscape(aAt);
             default:
-                m_Token.Buffer() += next;
+                m_Token->Buffer() += next;
                 return aAt + 1;
         }
     }
@@ -393,7 +410,7 @@ class JSONParser {
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             codePoint = 0xFFFD;
         }
-        AppendUtf8(m_Token.Buffer(), codePoint);
+        AppendUtf8(m_Token->Buffer(), codePoint);
         return last;
     }
 
@@ -403,10 +420,10 @@ class JSONParser {
             return;  // a value before any container has nowhere to go
         }
         const bool inObject = m_Open.back().isObject;
-        if (inObject && m_Name.Empty()) {
+        if (inObject && m_Name->Empty()) {
             return;  // an object drops values without a name
         }
-        const std::string_view token = m_Token.View();
+        const std::string_view token = m_Token->View();
         if (m_Quoted) {
             if (inObject && token.empty()) {
                 return;  // and empty strings
@@ -418,8 +435,8 @@ class JSONParser {
             Push(Make<JSONBool>(false));
         } else if (EqualsLowerCase(token, "null")) {
             return;  // null values are dropped by both containers
-        } else if (const auto number = JSONNumber::TryParse(token)) {
-            Push(Make<JSONNumber>(*number));
+        } else if (double number = 0.0; JSONNumber::TryParse(token, number)) {
+            Push(Make<JSONNumber>(number));
         } else {
             PushString();
         }
@@ -427,7 +444,7 @@ class JSONParser {
 
     void PushString() {
         JSONRef<JSONString> value = Make<JSONString>();
-        m_Token.MoveTo(value->m_Data);
+        m_Token->MoveTo(value->m_Data);
         Push(std::move(value));
     }
 
@@ -437,8 +454,10 @@ class JSONParser {
     std::vector<OpenContainer> m_Open;
     std::vector<JSONObject::Member> m_Members;  // of every open object, innermost last
     std::vector<JSONNodeRef> m_Elements;        // of every open array, innermost last
-    Token m_Token;
-    Token m_Name;
+    // The token being read and the pending member name: a ":" turns one into the other.
+    Token m_Tokens[2];
+    Token* m_Token = &m_Tokens[0];
+    Token* m_Name = &m_Tokens[1];
     bool m_QuoteMode = false;
     bool m_Quoted = false;
 };

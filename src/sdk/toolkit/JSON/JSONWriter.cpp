@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "sdk/toolkit/JSON/JSONArray.h"
 #include "sdk/toolkit/JSON/JSONBasedClass.h"
@@ -73,57 +74,82 @@ char* WriteEscaped(char* aOut, std::string_view aText) {
     return aOut;
 }
 
-// The caller's buffer, written through a pointer: room is made ahead in doubling steps, and the
-// buffer is cut back to what was written when the writer is done, also when it fails.
+// The text is written through a cursor into a scratch buffer that each thread keeps between
+// writes (up to kKeptScratch characters), so that a write neither grows the caller's buffer step
+// by step nor clears fresh memory for it; Finish() appends the text to the caller's buffer in one
+// piece. A write nested in another (a record's ToJSON writing text) gets a buffer of its own.
 class Output {
   public:
-    explicit Output(std::string& aOut) noexcept : m_Out(aOut), m_Length(aOut.size()) {}
+    explicit Output(std::string& aOut) : m_Out(aOut), m_Buffer(std::exchange(Spare(), {})) {
+        m_Cursor = m_Buffer.data();
+        m_Limit = m_Cursor + m_Buffer.size();
+    }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
-    ~Output() { m_Out.resize(m_Length); }
+    ~Output() {
+        if (m_Buffer.capacity() <= kKeptScratch) {
+            Spare() = std::move(m_Buffer);
+        }
+    }
+
+    // Appends what was written to the caller's buffer.
+    void Finish() {
+        m_Out.append(m_Buffer.data(), static_cast<std::size_t>(m_Cursor - m_Buffer.data()));
+        m_Cursor = m_Buffer.data();
+    }
 
     // Room for aSize more characters; Advance() to the end of what was written there.
     [[nodiscard]] char* Room(std::size_t aSize) {
-        if (m_Out.size() - m_Length < aSize) {
-            m_Out.resize(std::max({m_Out.size() * 2, m_Length + aSize, std::size_t{256}}));
+        if (static_cast<std::size_t>(m_Limit - m_Cursor) < aSize) {
+            Grow(aSize);
         }
-        return m_Out.data() + m_Length;
+        return m_Cursor;
     }
-    void Advance(const char* aEnd) noexcept {
-        m_Length = static_cast<std::size_t>(aEnd - m_Out.data());
-    }
+    void Advance(char* aEnd) noexcept { m_Cursor = aEnd; }
 
     void Put(char aCharacter) {
         *Room(1) = aCharacter;
-        ++m_Length;
+        ++m_Cursor;
     }
     void Put(std::string_view aText) {
-        char* const at = Room(aText.size());
-        std::memcpy(at, aText.data(), aText.size());
-        m_Length += aText.size();
+        std::memcpy(Room(aText.size()), aText.data(), aText.size());
+        m_Cursor += aText.size();
     }
     // A literal text, copied with its length known here.
     template <std::size_t N>
     void PutLiteral(const char (&aText)[N]) {
         std::memcpy(Room(N - 1), aText, N - 1);
-        m_Length += N - 1;
+        m_Cursor += N - 1;
     }
-    void PutBlanks(std::size_t aCount) {
-        char* const at = Room(aCount);
-        Advance(std::fill_n(at, aCount, ' '));
-    }
+    void PutBlanks(std::size_t aCount) { m_Cursor = std::fill_n(Room(aCount), aCount, ' '); }
     // A double quote, the escaped text, a double quote.
     void PutQuoted(std::string_view aText) {
         char* at = Room(2 * aText.size() + 2);
         *at++ = '"';
         at = WriteEscaped(at, aText);
         *at++ = '"';
-        Advance(at);
+        m_Cursor = at;
     }
 
   private:
+    static constexpr std::size_t kKeptScratch = std::size_t{1} << 20;
+
+    static std::string& Spare() {
+        thread_local std::string spare;
+        return spare;
+    }
+
+    void Grow(std::size_t aSize) {
+        const auto length = static_cast<std::size_t>(m_Cursor - m_Buffer.data());
+        m_Buffer.resize(std::max({m_Buffer.size() * 2, length + aSize, std::size_t{256}}));
+        m_Cursor = m_Buffer.data() + length;
+        m_Limit = m_Buffer.data() + m_Buffer.size();
+    }
+
     std::string& m_Out;
-    std::size_t m_Length;
+    std::string m_Buffer;
+    char* m_Cursor = nullptr;  // the end of what was written
+    char* m_Limit = nullptr;   // the end of the room made
 };
 
 }  // namespace
@@ -136,10 +162,16 @@ class JSONWriter {
           m_Compact(aMode == JSON_TEXTMODE::Compact) {}
 
     void Write(const JSONNode& aRoot, std::size_t aIndent) {
-        Begin(&aRoot, aRoot.Self(), aIndent, m_Compact);
-        while (!m_Stack.empty()) {
-            Step();
+        try {
+            Begin(&aRoot, aRoot.Self(), aIndent, m_Compact);
+            while (!m_Stack.empty()) {
+                Step();
+            }
+        } catch (...) {
+            m_Out.Finish();  // what was written stays in the caller's buffer
+            throw;
         }
+        m_Out.Finish();
     }
 
   private:
@@ -160,16 +192,20 @@ class JSONWriter {
             m_Out.PutLiteral("null");
             return false;
         }
+        // The two commonest kinds first, by plain tests (quicker than a jump on the kind).
+        if (aNode->m_Kind == JSONNode::Kind::String) {
+            m_Out.PutQuoted(static_cast<const JSONString*>(aNode)->m_Data);
+            return false;
+        }
+        if (aNode->m_Kind == JSONNode::Kind::Number) {
+            char* const at = m_Out.Room(JSONNumber::kLongestText);
+            m_Out.Advance(JSONNumber::WriteText(at, static_cast<const JSONNumber*>(aNode)->m_Data));
+            return false;
+        }
         switch (aNode->m_Kind) {
             case JSONNode::Kind::String:
-                m_Out.PutQuoted(static_cast<const JSONString*>(aNode)->m_Data);
-                return false;
-            case JSONNode::Kind::Number: {
-                char* const at = m_Out.Room(JSONNumber::kLongestText);
-                m_Out.Advance(
-                    JSONNumber::WriteText(at, static_cast<const JSONNumber*>(aNode)->m_Data));
-                return false;
-            }
+            case JSONNode::Kind::Number:
+                return false;  // written above
             case JSONNode::Kind::Boolean:
                 if (static_cast<const JSONBool*>(aNode)->m_Data) {
                     m_Out.PutLiteral("true");
