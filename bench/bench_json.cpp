@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,8 +26,7 @@ namespace {
 
 namespace VJ = Vorlin::Libs::JSON;
 
-// ---- documents
-// -----------------------------------------------------------------------------------
+// ---- documents ---------------------------------------------------------------------------------
 
 // A small linear congruential generator: the same documents on every run and machine.
 class Sequence {
@@ -195,8 +193,7 @@ struct Document {
     std::string text;
 };
 
-// ---- the three libraries
-// -------------------------------------------------------------------------
+// ---- the three libraries -----------------------------------------------------------------------
 
 std::string WriteRapid(const rapidjson::Document& aDocument) {
     rapidjson::StringBuffer buffer;
@@ -289,8 +286,7 @@ constexpr Library kPeers[] = {
     {"rapidjson", ParseRapid, WriteRapidBench},
 };
 
-// ---- the summary
-// ---------------------------------------------------------------------------------
+// ---- the summary -------------------------------------------------------------------------------
 
 // The console report, plus the CPU time per iteration of every benchmark: the median over its
 // repetitions (the reported median when only aggregates are reported).

@@ -32,6 +32,8 @@
 // - Plain conversions (`ToText`, `ToInt`, `ToLong`, `ToFloat`, `ToDouble`, `ToBool`, `ToBytes`)
 //   give "", 0 or false for a null-like node and never modify the document; the typed accessors
 //   (`AsInt()` ...) may attach a default through a placeholder.
+// - The nodes of one parse share memory in chunks of 32 KiB, each freed with the last node in it
+//   (see JSONNodeArena.h): a small part kept from a large document keeps its chunk.
 // - Destroying, writing and parsing never recurse with the depth of the tree. A tree that contains
 //   itself (built by hand; the parser never makes one) is refused by the writer with an exception,
 //   and, being a cycle of shared ownership, is never freed.
@@ -397,7 +399,6 @@ class JSONNode : public std::enable_shared_from_this<JSONNode> {
     Kind m_Kind;
 
   private:
-    friend class JSONParser;
     friend class JSONWriter;
     friend bool detail::IsNullLike(const JSONNode*);
     friend bool detail::Equals(const JSONNode*, const JSONNode*);

@@ -122,8 +122,8 @@ char* WriteShortDecimal(char* aOut, double aValue) {
             return nullptr;
         }
         // m is the product rounded; whatever it is, the division below decides. A decimal that
-        // reads back as the value is within 2^-52 of the product (relative), so a product
-        // further from m than that needs no division.
+        // reads back as the value lies within 2^-52 of the product (relative), so a product
+        // further than twice that from m needs no division.
         const auto scaled = static_cast<double>(static_cast<std::int64_t>(product + 0.5));
         if (std::fabs(product - scaled) > product * 0x1p-51 ||
             scaled / kPowersOfTen[k] != magnitude) {

@@ -243,8 +243,8 @@ class JSONParser {
                     m_Name->Clear();
                     m_Token->Clear();
                     if (m_Open.empty()) {
-                        return std::move(
-                            m_Root);  // nothing after the root's closing bracket is read
+                        // Nothing after the root's closing bracket is read.
+                        return std::move(m_Root);
                     }
                     break;
                 case ':':
