@@ -75,14 +75,14 @@ void JSONObject::Put(std::string_view aKey, const JSONNodeRef& aValue) {
     }
 }
 
-void JSONObject::Put(std::string&& aKey, JSONNodeRef&& aValue) {
+void JSONObject::Put(std::string_view aKey, JSONNodeRef&& aValue) {
     const std::ptrdiff_t position = Find(aKey);
     if (position >= 0) {
         JSONNodeRef previous =
             std::exchange(m_Dict[static_cast<std::size_t>(position)].second, std::move(aValue));
         return;  // `previous` goes after the member holds its new value
     }
-    m_Dict.emplace_back(std::move(aKey), std::move(aValue));
+    m_Dict.emplace_back(std::string(aKey), std::move(aValue));
     if (m_Index) {
         m_Index->emplace(m_Dict.back().first, m_Dict.size() - 1);
     } else if (m_Dict.size() > kIndexThreshold) {
@@ -90,7 +90,8 @@ void JSONObject::Put(std::string&& aKey, JSONNodeRef&& aValue) {
     }
 }
 
-void JSONObject::PutAll(std::vector<Member>::iterator aFirst, std::vector<Member>::iterator aLast) {
+void JSONObject::PutAll(std::vector<ReadMember>::iterator aFirst,
+                        std::vector<ReadMember>::iterator aLast) {
     const auto count = static_cast<std::size_t>(aLast - aFirst);
     m_Dict.reserve(m_Dict.size() + count);
     // Into an empty object, a few members with distinct names go in as they are.
@@ -108,13 +109,14 @@ void JSONObject::PutAll(std::vector<Member>::iterator aFirst, std::vector<Member
         return true;
     };
     if (m_Dict.empty() && count <= kIndexThreshold && distinct()) {
-        m_Dict.insert(m_Dict.end(), std::make_move_iterator(aFirst),
-                      std::make_move_iterator(aLast));
+        for (auto member = aFirst; member != aLast; ++member) {
+            m_Dict.emplace_back(std::string(member->first), std::move(member->second));
+        }
         return;
     }
     for (auto member = aFirst; member != aLast; ++member) {
         if (!member->first.empty()) {
-            Put(std::move(member->first), std::move(member->second));
+            Put(member->first, std::move(member->second));
         }
     }
 }

@@ -82,9 +82,11 @@ class JSONObject final : public JSONNode {
 
     [[nodiscard]] std::ptrdiff_t Find(std::string_view aKey) const;
     void Put(std::string_view aKey, const JSONNodeRef& aValue);
-    void Put(std::string&& aKey, JSONNodeRef&& aValue);
+    void Put(std::string_view aKey, JSONNodeRef&& aValue);
+    // A member the parser has read: its name (in the text, or in the parser's own copy) and value.
+    using ReadMember = std::pair<std::string_view, JSONNodeRef>;
     // Moves in each member in turn as Put does, skipping those without a name.
-    void PutAll(std::vector<Member>::iterator aFirst, std::vector<Member>::iterator aLast);
+    void PutAll(std::vector<ReadMember>::iterator aFirst, std::vector<ReadMember>::iterator aLast);
     JSONNodeRef EraseAt(std::size_t aPosition);
     void RebuildIndex();
 

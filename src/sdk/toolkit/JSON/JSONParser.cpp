@@ -2,6 +2,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <utility>
 
 #include "sdk/toolkit/JSON/JSONArray.h"
 #include "sdk/toolkit/JSON/JSONBool.h"
@@ -164,6 +166,16 @@ class Token {
         }
         return m_Buffer;
     }
+    // The token as a lasting view: the piece of the text, or its copy moved to the end of
+    // aCopies; the token is left empty.
+    [[nodiscard]] std::string_view Keep(std::deque<std::string>& aCopies) {
+        if (!m_InBuffer) {
+            return std::exchange(m_Slice, {});
+        }
+        aCopies.push_back(std::move(m_Buffer));
+        Clear();
+        return aCopies.back();
+    }
     // Moves the token into aText; the token is left empty.
     void MoveTo(std::string& aText) {
         if (m_InBuffer) {
@@ -315,8 +327,7 @@ class JSONParser {
     // Adds a value to the innermost open container, which exists.
     void Push(JSONNodeRef aValue) {
         if (m_Open.back().isObject) {
-            m_Members.emplace_back(std::string(), std::move(aValue));
-            m_Name->MoveTo(m_Members.back().first);
+            m_Members.emplace_back(m_Name->Keep(m_NameCopies), std::move(aValue));
         } else {
             m_Elements.push_back(std::move(aValue));
         }
@@ -452,8 +463,9 @@ class JSONParser {
     detail::JSONNodeArena m_Arena;
     JSONNodeRef m_Root;
     std::vector<OpenContainer> m_Open;
-    std::vector<JSONObject::Member> m_Members;  // of every open object, innermost last
-    std::vector<JSONNodeRef> m_Elements;        // of every open array, innermost last
+    std::vector<JSONObject::ReadMember> m_Members;  // of every open object, innermost last
+    std::deque<std::string> m_NameCopies;  // names that are not a piece of the text, for m_Members
+    std::vector<JSONNodeRef> m_Elements;   // of every open array, innermost last
     // The token being read and the pending member name: a ":" turns one into the other.
     Token m_Tokens[2];
     Token* m_Token = &m_Tokens[0];
