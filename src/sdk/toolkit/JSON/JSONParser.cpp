@@ -216,27 +216,6 @@ class JSONParser {
         const std::size_t size = text.size();
         for (std::size_t i = 0; i < size; ++i) {
             const char c = text[i];
-            if (m_QuoteMode) {
-                switch (c) {
-                    case '"':
-                        m_QuoteMode = false;
-                        break;
-                    case '\\':
-                        i = Escape(i);
-                        break;
-                    case '\r':
-                    case '\n':
-                        break;
-                    default: {
-                        // The run of plain characters up to the next one that matters.
-                        const std::size_t end = QuotedRunEnd(text, i + 1);
-                        m_Token->Append(text.substr(i, end - i));
-                        i = end - 1;
-                        break;
-                    }
-                }
-                continue;
-            }
             switch (c) {
                 case '{':
                 case '[':
@@ -273,8 +252,11 @@ class JSONParser {
                     m_Quoted = false;
                     break;
                 case '"':
-                    m_QuoteMode = true;
                     m_Quoted = true;
+                    i = ReadQuoted(i + 1);
+                    if (i == size) {
+                        throw JSONException(kQuotesMessedUp);  // the quotes never close
+                    }
                     break;
                 case ' ':
                 case '\t':
@@ -300,9 +282,6 @@ class JSONParser {
                     break;
                 }
             }
-        }
-        if (m_QuoteMode) {
-            throw JSONException(kQuotesMessedUp);
         }
         // An unterminated document keeps what was complete; the pending token is lost.
         while (!m_Open.empty()) {
@@ -366,6 +345,35 @@ class JSONParser {
                         std::make_move_iterator(m_Elements.end()));
             m_Elements.erase(first, m_Elements.end());
         }
+    }
+
+    // Reads the quoted text from aFrom, just after the opening quote, into the token: line breaks
+    // are dropped, escapes resolved. Returns the index of the closing quote, or the size of the
+    // text when there is none.
+    std::size_t ReadQuoted(std::size_t aFrom) {
+        const std::string_view text = m_Text;
+        std::size_t i = aFrom;
+        while (i < text.size()) {
+            switch (text[i]) {
+                case '"':
+                    return i;
+                case '\\':
+                    i = Escape(i) + 1;
+                    break;
+                case '\r':
+                case '\n':
+                    ++i;
+                    break;
+                default: {
+                    // The run of plain characters up to the next one that matters.
+                    const std::size_t end = QuotedRunEnd(text, i + 1);
+                    m_Token->Append(text.substr(i, end - i));
+                    i = end;
+                    break;
+                }
+            }
+        }
+        return i;
     }
 
     // Handles the escape whose backslash is at aAt; returns the index of its last character.
@@ -470,7 +478,6 @@ class JSONParser {
     Token m_Tokens[2];
     Token* m_Token = &m_Tokens[0];
     Token* m_Name = &m_Tokens[1];
-    bool m_QuoteMode = false;
     bool m_Quoted = false;
 };
 
