@@ -111,10 +111,6 @@ class Output {
         *Room(1) = aCharacter;
         ++m_Cursor;
     }
-    void Put(std::string_view aText) {
-        std::memcpy(Room(aText.size()), aText.data(), aText.size());
-        m_Cursor += aText.size();
-    }
     // A literal text, copied with its length known here.
     template <std::size_t N>
     void PutLiteral(const char (&aText)[N]) {
@@ -122,14 +118,6 @@ class Output {
         m_Cursor += N - 1;
     }
     void PutBlanks(std::size_t aCount) { m_Cursor = std::fill_n(Room(aCount), aCount, ' '); }
-    // A double quote, the escaped text, a double quote.
-    void PutQuoted(std::string_view aText) {
-        char* at = Room(2 * aText.size() + 2);
-        *at++ = '"';
-        at = WriteEscaped(at, aText);
-        *at++ = '"';
-        m_Cursor = at;
-    }
 
   private:
     static constexpr std::size_t kKeptScratch = std::size_t{1} << 20;
@@ -163,7 +151,11 @@ class JSONWriter {
 
     void Write(const JSONNode& aRoot, std::size_t aIndent) {
         try {
-            Begin(&aRoot, aRoot.Self(), aIndent, m_Compact);
+            if (IsFramed(&aRoot)) {
+                Begin(&aRoot, aRoot.Self(), aIndent, m_Compact);
+            } else {
+                m_Out.Advance(WriteScalar(m_Out.Room(ScalarRoom(&aRoot)), &aRoot));
+            }
             while (!m_Stack.empty()) {
                 Step();
             }
@@ -184,59 +176,73 @@ class JSONWriter {
         bool compact;
     };
 
-    // Writes a scalar at once and returns false; begins a container (or a record's object) and
-    // returns true: its frame is pushed and holds it. aHolder is the node's owner.
-    bool Begin(const JSONNode* aNode, const JSONNodeRef& aHolder, std::size_t aIndent,
-               bool aCompact) {
+    // Nodes written through a frame of their own: containers and records.
+    static bool IsFramed(const JSONNode* aNode) {
+        return aNode != nullptr &&
+               (aNode->m_Kind == JSONNode::Kind::Object || aNode->m_Kind == JSONNode::Kind::Array ||
+                aNode->m_Kind == JSONNode::Kind::Record);
+    }
+
+    // The most characters a node that is not framed writes (null writes "null").
+    static std::size_t ScalarRoom(const JSONNode* aNode) {
         if (aNode == nullptr) {
-            m_Out.PutLiteral("null");
-            return false;
-        }
-        // The two commonest kinds first, by plain tests (quicker than a jump on the kind).
-        if (aNode->m_Kind == JSONNode::Kind::String) {
-            m_Out.PutQuoted(static_cast<const JSONString*>(aNode)->m_Data);
-            return false;
-        }
-        if (aNode->m_Kind == JSONNode::Kind::Number) {
-            char* const at = m_Out.Room(JSONNumber::kLongestText);
-            m_Out.Advance(JSONNumber::WriteText(at, static_cast<const JSONNumber*>(aNode)->m_Data));
-            return false;
+            return 4;
         }
         switch (aNode->m_Kind) {
             case JSONNode::Kind::String:
+                return 2 * static_cast<const JSONString*>(aNode)->m_Data.size() + 2;
             case JSONNode::Kind::Number:
-                return false;  // written above
-            case JSONNode::Kind::Boolean:
-                if (static_cast<const JSONBool*>(aNode)->m_Data) {
-                    m_Out.PutLiteral("true");
-                } else {
-                    m_Out.PutLiteral("false");
-                }
-                return false;
-            case JSONNode::Kind::NullValue:
-            case JSONNode::Kind::None:
-                m_Out.PutLiteral("null");
-                return false;
+                return JSONNumber::kLongestText;
             case JSONNode::Kind::Binary:
-                m_Out.Put(static_cast<const JSONBinary*>(aNode)->_value);
-                return false;
-            case JSONNode::Kind::Object:
-            case JSONNode::Kind::Array:
-                Push(aNode, aNode, aHolder, aIndent, aCompact);
-                return true;
-            case JSONNode::Kind::Record: {
-                const JSONNodeRef record = aHolder;  // ToJSON may change the tree it sits in
-                JSONObjectRef json = static_cast<const JSONBasedClass*>(aNode)->ToJSON();
-                if (!json) {
-                    m_Out.PutLiteral("null");
-                    return false;
-                }
-                const JSONNode* container = json.get();
-                Push(aNode, container, JSONNodeRef(std::move(json)), aIndent, aCompact);
-                return true;
-            }
+                return static_cast<const JSONBinary*>(aNode)->_value.size();
+            default:
+                return 5;  // true, false, null
         }
-        return false;
+    }
+
+    // Writes a node that is not framed at aOut, where ScalarRoom(aNode) characters are free.
+    static char* WriteScalar(char* aOut, const JSONNode* aNode) {
+        const auto literal = [&aOut](std::string_view aText) {
+            std::memcpy(aOut, aText.data(), aText.size());
+            return aOut + aText.size();
+        };
+        if (aNode == nullptr) {
+            return literal("null");
+        }
+        switch (aNode->m_Kind) {
+            case JSONNode::Kind::String:
+                *aOut++ = '"';
+                aOut = WriteEscaped(aOut, static_cast<const JSONString*>(aNode)->m_Data);
+                *aOut++ = '"';
+                return aOut;
+            case JSONNode::Kind::Number:
+                return JSONNumber::WriteText(aOut, static_cast<const JSONNumber*>(aNode)->m_Data);
+            case JSONNode::Kind::Boolean:
+                return literal(static_cast<const JSONBool*>(aNode)->m_Data ? "true" : "false");
+            case JSONNode::Kind::Binary:
+                return literal(static_cast<const JSONBinary*>(aNode)->_value);
+            default:
+                return literal("null");  // JSONNull and placeholders
+        }
+    }
+
+    // Begins a container or a record's object: its frame is pushed and holds it. Returns false
+    // for a record without an object, written as null. aHolder is the node's owner.
+    bool Begin(const JSONNode* aNode, const JSONNodeRef& aHolder, std::size_t aIndent,
+               bool aCompact) {
+        if (aNode->m_Kind != JSONNode::Kind::Record) {
+            Push(aNode, aNode, aHolder, aIndent, aCompact);
+            return true;
+        }
+        const JSONNodeRef record = aHolder;  // ToJSON may change the tree it sits in
+        JSONObjectRef json = static_cast<const JSONBasedClass*>(aNode)->ToJSON();
+        if (!json) {
+            m_Out.PutLiteral("null");
+            return false;
+        }
+        const JSONNode* container = json.get();
+        Push(aNode, container, JSONNodeRef(std::move(json)), aIndent, aCompact);
+        return true;
     }
 
     void Push(const JSONNode* aOrigin, const JSONNode* aContainer, JSONNodeRef aHolder,
@@ -259,18 +265,29 @@ class JSONWriter {
     }
 
     // Writes the innermost frame's next members or elements, up to the end of the container
-    // (which it closes) or up to a container inside it (which it begins).
+    // (which it closes) or up to a framed node inside it (which it begins). Each member or
+    // element is written in one piece of room: what goes before it, its key, a scalar value.
     void Step() {
         Frame& frame = m_Stack.back();
         const bool compact = frame.compact;
         const std::size_t childIndent = frame.indent + m_Increment;
+        const std::size_t leadRoom = compact ? 1 : childIndent + 2;
         if (frame.container->m_Kind == JSONNode::Kind::Object) {
             const auto& members = static_cast<const JSONObject*>(frame.container)->m_Dict;
             while (frame.index < members.size()) {
                 const JSONObject::Member& member = members[frame.index];
-                Separate(frame.index++, compact, childIndent);
-                PutKey(member.first, compact);
-                if (Begin(member.second.get(), member.second, childIndent, compact)) {
+                const JSONNode* const value = member.second.get();
+                const bool framed = IsFramed(value);
+                char* at = m_Out.Room(leadRoom + 2 * member.first.size() + 5 +
+                                      (framed ? 0 : ScalarRoom(value)));
+                at = WriteLead(at, frame.index++, compact, childIndent);
+                at = WriteKey(at, member.first, compact);
+                if (!framed) {
+                    m_Out.Advance(WriteScalar(at, value));
+                    continue;
+                }
+                m_Out.Advance(at);
+                if (Begin(value, member.second, childIndent, compact)) {
                     return;  // on to the new frame; `frame` may have moved
                 }
             }
@@ -278,8 +295,16 @@ class JSONWriter {
             const auto& elements = static_cast<const JSONArray*>(frame.container)->m_List;
             while (frame.index < elements.size()) {
                 const JSONNodeRef& element = elements[frame.index];
-                Separate(frame.index++, compact, childIndent);
-                if (Begin(element.get(), element, childIndent, compact)) {
+                const JSONNode* const value = element.get();
+                const bool framed = IsFramed(value);
+                char* at = m_Out.Room(leadRoom + (framed ? 0 : ScalarRoom(value)));
+                at = WriteLead(at, frame.index++, compact, childIndent);
+                if (!framed) {
+                    m_Out.Advance(WriteScalar(at, value));
+                    continue;
+                }
+                m_Out.Advance(at);
+                if (Begin(value, element, childIndent, compact)) {
                     return;
                 }
             }
@@ -297,30 +322,27 @@ class JSONWriter {
 
     // What goes before the member or element at aIndex: a comma, and in indented mode a line
     // break and the indent.
-    void Separate(std::size_t aIndex, bool aCompact, std::size_t aIndent) {
-        char* at = m_Out.Room(aCompact ? 1 : aIndent + 2);
+    static char* WriteLead(char* aOut, std::size_t aIndex, bool aCompact, std::size_t aIndent) {
         if (aIndex > 0) {
-            *at++ = ',';
+            *aOut++ = ',';
         }
         if (!aCompact) {
-            *at++ = '\n';
-            at = std::fill_n(at, aIndent, ' ');
+            *aOut++ = '\n';
+            aOut = std::fill_n(aOut, aIndent, ' ');
         }
-        m_Out.Advance(at);
+        return aOut;
     }
 
     // A member's quoted key and the colon: ":" in compact mode, " : " in indented mode.
-    void PutKey(std::string_view aKey, bool aCompact) {
-        char* at = m_Out.Room(2 * aKey.size() + 5);
-        *at++ = '"';
-        at = WriteEscaped(at, aKey);
-        *at++ = '"';
+    static char* WriteKey(char* aOut, std::string_view aKey, bool aCompact) {
+        *aOut++ = '"';
+        aOut = WriteEscaped(aOut, aKey);
+        *aOut++ = '"';
         if (aCompact) {
-            *at++ = ':';
-        } else {
-            at = std::copy_n(" : ", 3, at);
+            *aOut++ = ':';
+            return aOut;
         }
-        m_Out.Advance(at);
+        return std::copy_n(" : ", 3, aOut);
     }
 
     Output m_Out;
