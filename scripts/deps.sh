@@ -8,6 +8,7 @@ packages=(
     nlohmann-json3-dev libpugixml-dev libmcrypt-dev libcli11-dev
     libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libcpp-httplib-dev libstb-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    rapidjson-dev  # benchmark only: the peer of bench/bench_json.cpp
 )
 
 missing=()

@@ -8,17 +8,17 @@ JSONArray::~JSONArray() {
     if (m_List.empty()) {
         return;
     }
+    // Element by element, in the order they were made.
     std::vector<JSONNodeRef> pending;
     for (JSONNodeRef& element : m_List) {
-        CollectOwned(element, pending);
+        Release(element, pending);
+        ReleaseAll(pending);
     }
-    m_List.clear();
-    ReleaseAll(pending);
 }
 
 void JSONArray::TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept {
     for (JSONNodeRef& element : m_List) {
-        CollectOwned(element, aOut);
+        Release(element, aOut);
     }
     m_List.clear();
 }

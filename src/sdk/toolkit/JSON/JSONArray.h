@@ -57,9 +57,10 @@ class JSONArray final : public JSONNode {
     void TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept override;
 
   private:
+    friend class JSONParser;
     friend class JSONWriter;
+    bool m_Inline = false;  // first, where it fits in the padding after the base's fields
     std::vector<JSONNodeRef> m_List;
-    bool m_Inline = false;
 };
 
 }  // namespace Vorlin::Libs::JSON

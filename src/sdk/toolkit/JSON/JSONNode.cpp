@@ -415,22 +415,6 @@ JSONNodeRef JSONNode::Self() const {
 
 void JSONNode::TakeChildren(std::vector<JSONNodeRef>&) noexcept {}
 
-void JSONNode::CollectOwned(JSONNodeRef& aNode, std::vector<JSONNodeRef>& aPending) noexcept {
-    if (!aNode || aNode.use_count() != 1) {
-        return;
-    }
-    switch (aNode->m_Kind) {
-        case Kind::Array:
-        case Kind::Object:
-        case Kind::None:
-        case Kind::Record:
-            aPending.push_back(std::move(aNode));
-            break;
-        default:
-            break;
-    }
-}
-
 void JSONNode::ReleaseAll(std::vector<JSONNodeRef>& aPending) noexcept {
     while (!aPending.empty()) {
         JSONNodeRef node = std::move(aPending.back());

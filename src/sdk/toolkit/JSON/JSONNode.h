@@ -32,6 +32,8 @@
 // - Plain conversions (`ToText`, `ToInt`, `ToLong`, `ToFloat`, `ToDouble`, `ToBool`, `ToBytes`)
 //   give "", 0 or false for a null-like node and never modify the document; the typed accessors
 //   (`AsInt()` ...) may attach a default through a placeholder.
+// - The nodes of one parse share memory in chunks of 32 KiB, each freed with the last node in it
+//   (see JSONNodeArena.h): a small part kept from a large document keeps its chunk.
 // - Destroying, writing and parsing never recurse with the depth of the tree. A tree that contains
 //   itself (built by hand; the parser never makes one) is refused by the writer with an exception,
 //   and, being a cycle of shared ownership, is never freed.
@@ -160,6 +162,9 @@ class JSONRef : public JSONReading<JSONRef<T>> {
     template <class U>
     requires(std::convertible_to<U*, T*> && !std::same_as<U, T>) JSONRef(const JSONRef<U>& other)
     noexcept : m_Ptr(other.Shared()) {}
+    template <class U>
+    requires(std::convertible_to<U*, T*> && !std::same_as<U, T>) JSONRef(JSONRef<U>&& other)
+    noexcept : m_Ptr(std::move(other.m_Ptr)) {}
 
     // Plain values become new nodes (number, bool, string, binary); only for JSONNodeRef.
     template <JSONPlainNumber V>
@@ -203,6 +208,9 @@ class JSONRef : public JSONReading<JSONRef<T>> {
     const JSONRef& Resolve() const noexcept { return *this; }
 
   private:
+    template <class U>
+    friend class JSONRef;
+
     template <class S>
     static std::string TextOf(const S& text) {
         if constexpr (std::is_array_v<S>) {
@@ -367,7 +375,23 @@ class JSONNode : public std::enable_shared_from_this<JSONNode> {
     static void ReleaseAll(std::vector<JSONNodeRef>& aPending) noexcept;
     // For destructors: moves `aNode` into `aPending` when this is its last owner and it owns
     // nodes in turn; otherwise leaves it to be released in place.
-    static void CollectOwned(JSONNodeRef& aNode, std::vector<JSONNodeRef>& aPending) noexcept;
+    static void CollectOwned(JSONNodeRef& aNode, std::vector<JSONNodeRef>& aPending) noexcept {
+        const JSONNode* const node = aNode.get();
+        if (node != nullptr && node->OwnsNodes() && aNode.use_count() == 1) {
+            aPending.push_back(std::move(aNode));
+        }
+    }
+    // Releases `aNode` here, or moves it into `aPending` when this is its last owner and it owns
+    // nodes in turn.
+    static void Release(JSONNodeRef& aNode, std::vector<JSONNodeRef>& aPending) noexcept {
+        CollectOwned(aNode, aPending);
+        aNode.reset();
+    }
+    // Whether the node holds other nodes (containers, records and placeholders).
+    [[nodiscard]] bool OwnsNodes() const noexcept {
+        return m_Kind == Kind::Array || m_Kind == Kind::Object || m_Kind == Kind::None ||
+               m_Kind == Kind::Record;
+    }
 
     // Model equality with a node of this kind that is not null-like and not the same object.
     [[nodiscard]] virtual bool EqualsNode(const JSONNode& aOther) const;

@@ -1,5 +1,7 @@
 #include "sdk/toolkit/JSON/JSONNumber.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,6 +12,7 @@ namespace Vorlin::Libs::JSON {
 namespace {
 
 constexpr int kSignificantDigits = 15;
+constexpr int kShortestDigits = 17;  // the most a double's shortest text has
 // The text of the largest double, rounded to 15 significant digits.
 constexpr long double kLargestWritten = 1.79769313486232e308L;
 
@@ -20,85 +23,232 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-}  // namespace
+// Every accepted form (see TryParse), the slow way.
+std::optional<double> ReadGeneral(std::string_view aText);
 
-void JSONNumber::AppendText(std::string& aOut, double aValue) {
-    if (std::isnan(aValue)) {
-        aOut += "NaN";
-        return;
-    }
-    if (std::isinf(aValue)) {
-        aOut += aValue > 0 ? "Infinity" : "-Infinity";
-        return;
-    }
-    if (aValue == 0.0) {
-        aOut += '0';
-        return;
-    }
-    char buffer[40];
-    // Whole numbers of up to 15 digits are exact: write them as integers.
-    if (std::fabs(aValue) < 1e15 && aValue == std::trunc(aValue)) {
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(aValue));
-        aOut.append(buffer, result.ptr);
-        return;
-    }
-    // d.dddddddddddddde±x: the value rounded to 15 significant digits.
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, aValue,
-                                      std::chars_format::scientific, kSignificantDigits - 1);
-    const char* p = buffer;
-    const char* const end = result.ptr;
-    const bool negative = *p == '-';
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The form nearly every number has: an optional "-", digits, an optional "." with digits, an
+// optional exponent, nothing else. Such a text reads as from_chars reads it; when its digits make
+// a whole number of at most 15 digits and its power of ten is at most 22 either way, both are
+// exact doubles and one multiplication or division gives the correctly rounded value, as
+// from_chars would. Any other text (blanks, "+", group separators, a missing digit, the special
+// words, values out of range) is left to the general path.
+bool ReadPlain(std::string_view aText, double& aValue) {
+    const char* p = aText.data();
+    const char* const end = p + aText.size();
+    const bool negative = p < end && *p == '-';
     if (negative) {
         ++p;
     }
-    char digits[kSignificantDigits];
-    int count = 0;
-    while (p < end && *p != 'e') {
-        if (IsDigit(*p) && count < kSignificantDigits) {
-            digits[count++] = *p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int scale = 0;  // the value is mantissa * 10^scale
+    const auto digit = [&](int aScale) {
+        if (++digits <= kSignificantDigits) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            scale += aScale;
         }
-        ++p;
+    };
+    const char* const integer = p;
+    for (; p < end && IsDigit(*p); ++p) {
+        digit(0);
     }
+    if (p == integer) {
+        return false;
+    }
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        for (; p < end && IsDigit(*p); ++p) {
+            digit(-1);
+        }
+        if (p == fraction) {
+            return false;
+        }
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-')) {
+            ++p;
+        }
+        const char* const exponentStart = p;
+        int exponent = 0;
+        for (; p < end && IsDigit(*p); ++p) {
+            if (exponent < 100000) {
+                exponent = exponent * 10 + (*p - '0');
+            }
+        }
+        if (p == exponentStart) {
+            return false;
+        }
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    if (p != end) {
+        return false;
+    }
+    constexpr int kExactPowers = static_cast<int>(std::size(kPowersOfTen)) - 1;
+    if (digits <= kSignificantDigits && scale >= -kExactPowers && scale <= kExactPowers) {
+        const auto whole = static_cast<double>(mantissa);
+        const double value = scale < 0 ? whole / kPowersOfTen[-scale] : whole * kPowersOfTen[scale];
+        aValue = negative ? -value : value;
+        return true;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(aText.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || std::isinf(value)) {
+        return false;
+    }
+    aValue = value;
+    return true;
+}
+
+// Fixed notation for the many values that are a short decimal, such as 12.34: the fewest
+// decimals k for which m / 10^k gives back the value, m a whole number of at most 15 digits.
+// That decimal reads back as the value and so is its rounding to 15 significant digits (two such
+// texts lie further apart than the double's precision). Writes it and returns its end; returns
+// null for values outside 0.0001 to 1e15 and for those needing more digits.
+char* WriteShortDecimal(char* aOut, double aValue) {
+    constexpr double kLimit = 1e15;  // m has at most 15 digits
+    const double magnitude = std::fabs(aValue);
+    if (!(magnitude >= 1e-4 && magnitude < kLimit)) {
+        return nullptr;
+    }
+    for (int k = 1; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
+        const double product = magnitude * kPowersOfTen[k];
+        if (product >= kLimit) {
+            return nullptr;
+        }
+        // m is the product rounded; whatever it is, the division below decides. A decimal that
+        // reads back as the value lies within 2^-52 of the product (relative), so a product
+        // further than twice that from m needs no division.
+        const auto scaled = static_cast<double>(static_cast<std::int64_t>(product + 0.5));
+        if (std::fabs(product - scaled) > product * 0x1p-51 ||
+            scaled / kPowersOfTen[k] != magnitude) {
+            continue;
+        }
+        // Digits of m, then the point k digits from the right.
+        char digits[kSignificantDigits + 1];
+        char* const digitsEnd =
+            std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(scaled)).ptr;
+        const int count = static_cast<int>(digitsEnd - digits);
+        if (aValue < 0) {
+            *aOut++ = '-';
+        }
+        if (count > k) {
+            aOut = std::copy(digits, digitsEnd - k, aOut);
+            *aOut++ = '.';
+            return std::copy(digitsEnd - k, digitsEnd, aOut);
+        }
+        *aOut++ = '0';
+        *aOut++ = '.';
+        aOut = std::fill_n(aOut, k - count, '0');
+        return std::copy(digits, digitsEnd, aOut);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+char* JSONNumber::WriteText(char* aOut, double aValue) {
+    const auto put = [&aOut](std::string_view aText) {
+        for (const char c : aText) {
+            *aOut++ = c;
+        }
+        return aOut;
+    };
+    if (std::isnan(aValue)) {
+        return put("NaN");
+    }
+    if (std::isinf(aValue)) {
+        return put(aValue > 0 ? "Infinity" : "-Infinity");
+    }
+    if (aValue == 0.0) {
+        return put("0");
+    }
+    // Whole numbers of up to 15 digits are exact: write them as integers.
+    if (std::fabs(aValue) < 1e15) {
+        const auto integer = static_cast<std::int64_t>(aValue);
+        if (static_cast<double>(integer) == aValue) {
+            return std::to_chars(aOut, aOut + kLongestText, integer).ptr;
+        }
+    }
+    if (char* const end = WriteShortDecimal(aOut, aValue)) {
+        return end;
+    }
+    // d.ddde±x: the value rounded to 15 significant digits. For a normal double the shortest text
+    // that reads back as the same double is that rounding whenever it has 15 digits or fewer (two
+    // texts of 15 digits lie further apart than the double's precision), and is quicker to find.
+    char buffer[40];
+    const auto scientific = [&buffer](double aNumber, std::optional<int> aPrecision) {
+        return aPrecision ? std::to_chars(buffer, buffer + sizeof buffer, aNumber,
+                                          std::chars_format::scientific, *aPrecision)
+                          : std::to_chars(buffer, buffer + sizeof buffer, aNumber,
+                                          std::chars_format::scientific);
+    };
+    const bool negative = aValue < 0;
+    char digits[kShortestDigits];
+    int count = 0;
     int exponent = 0;
-    if (p < end) {
-        std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, end, exponent);
+    // Reads the digits (without the point) and the exponent of the text in `buffer`.
+    const auto read = [&](const char* aEnd) {
+        const char* p = buffer + (negative ? 1 : 0);
+        count = 0;
+        for (; p < aEnd && *p != 'e'; ++p) {
+            if (IsDigit(*p) && count < kShortestDigits) {
+                digits[count++] = *p;
+            }
+        }
+        exponent = 0;
+        if (p < aEnd) {
+            std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, aEnd, exponent);
+        }
+    };
+    read(scientific(aValue, std::nullopt).ptr);
+    if (count > kSignificantDigits || std::fabs(aValue) < DBL_MIN) {
+        read(scientific(aValue, kSignificantDigits - 1).ptr);
     }
     while (count > 1 && digits[count - 1] == '0') {
         --count;
     }
     if (negative) {
-        aOut += '-';
+        *aOut++ = '-';
     }
     if (exponent >= -5 + 1 && exponent < kSignificantDigits) {
         if (exponent >= 0) {
             for (int i = 0; i <= exponent; ++i) {
-                aOut += i < count ? digits[i] : '0';
+                *aOut++ = i < count ? digits[i] : '0';
             }
             if (count > exponent + 1) {
-                aOut += '.';
-                aOut.append(digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+                *aOut++ = '.';
+                aOut = std::copy(digits + exponent + 1, digits + count, aOut);
             }
         } else {
-            aOut += "0.";
-            aOut.append(static_cast<std::size_t>(-exponent - 1), '0');
-            aOut.append(digits, static_cast<std::size_t>(count));
+            aOut = put("0.");
+            aOut = std::fill_n(aOut, -exponent - 1, '0');
+            aOut = std::copy(digits, digits + count, aOut);
         }
-        return;
+        return aOut;
     }
-    aOut += digits[0];
+    *aOut++ = digits[0];
     if (count > 1) {
-        aOut += '.';
-        aOut.append(digits + 1, static_cast<std::size_t>(count - 1));
+        *aOut++ = '.';
+        aOut = std::copy(digits + 1, digits + count, aOut);
     }
-    aOut += 'E';
-    aOut += exponent < 0 ? '-' : '+';
+    *aOut++ = 'E';
+    *aOut++ = exponent < 0 ? '-' : '+';
     const int magnitude = exponent < 0 ? -exponent : exponent;
     if (magnitude < 10) {
-        aOut += '0';
+        *aOut++ = '0';
     }
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-    aOut.append(buffer, written.ptr);
+    return std::to_chars(aOut, aOut + 4, magnitude).ptr;
+}
+
+void JSONNumber::AppendText(std::string& aOut, double aValue) {
+    char buffer[kLongestText];
+    aOut.append(buffer, WriteText(buffer, aValue));
 }
 
 std::string JSONNumber::ToText(double aValue) {
@@ -108,6 +258,24 @@ std::string JSONNumber::ToText(double aValue) {
 }
 
 std::optional<double> JSONNumber::TryParse(std::string_view aText) {
+    double value = 0.0;
+    return TryParse(aText, value) ? std::optional<double>(value) : std::nullopt;
+}
+
+bool JSONNumber::TryParse(std::string_view aText, double& aValue) {
+    if (ReadPlain(aText, aValue)) {
+        return true;
+    }
+    if (const auto value = ReadGeneral(aText)) {
+        aValue = *value;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+std::optional<double> ReadGeneral(std::string_view aText) {
     while (!aText.empty() && IsBlank(aText.front())) {
         aText.remove_prefix(1);
     }
@@ -239,6 +407,8 @@ std::optional<double> JSONNumber::TryParse(std::string_view aText) {
     }
     return value;
 }
+
+}  // namespace
 
 void JSONNumber::SetValue(std::string_view aValue) {
     if (const auto value = TryParse(aValue)) {

@@ -31,10 +31,15 @@ class JSONNumber final : public JSONNode {
     // exponents -4 to 14, else "E", a sign and two or more digits; "NaN", "Infinity", "-Infinity".
     [[nodiscard]] static std::string ToText(double aValue);
     static void AppendText(std::string& aOut, double aValue);
+    // Writes the text at aOut, which has room for kLongestText characters; returns its end.
+    static char* WriteText(char* aOut, double aValue);
+    static constexpr std::size_t kLongestText = 32;
     // Reads surrounding blanks, a sign, digits with "," group separators, one "." fraction, an
     // optional exponent, or one of the three special words. Values beyond the double range do not
     // read; values below it read as zero.
     [[nodiscard]] static std::optional<double> TryParse(std::string_view aText);
+    // The same, into aValue; false (aValue unchanged) when the text does not read.
+    [[nodiscard]] static bool TryParse(std::string_view aText, double& aValue);
 
   protected:
     [[nodiscard]] bool EqualsNode(const JSONNode& aOther) const override;

@@ -18,17 +18,17 @@ JSONObject::~JSONObject() {
     if (m_Dict.empty()) {
         return;
     }
+    // Member by member, in the order they were made.
     std::vector<JSONNodeRef> pending;
     for (Member& member : m_Dict) {
-        CollectOwned(member.second, pending);
+        Release(member.second, pending);
+        ReleaseAll(pending);
     }
-    m_Dict.clear();
-    ReleaseAll(pending);
 }
 
 void JSONObject::TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept {
     for (Member& member : m_Dict) {
-        CollectOwned(member.second, aOut);
+        Release(member.second, aOut);
     }
     m_Dict.clear();
     m_Index.reset();
@@ -72,6 +72,52 @@ void JSONObject::Put(std::string_view aKey, const JSONNodeRef& aValue) {
         m_Index->emplace(m_Dict.back().first, m_Dict.size() - 1);
     } else if (m_Dict.size() > kIndexThreshold) {
         RebuildIndex();
+    }
+}
+
+void JSONObject::Put(std::string_view aKey, JSONNodeRef&& aValue) {
+    const std::ptrdiff_t position = Find(aKey);
+    if (position >= 0) {
+        JSONNodeRef previous =
+            std::exchange(m_Dict[static_cast<std::size_t>(position)].second, std::move(aValue));
+        return;  // `previous` goes after the member holds its new value
+    }
+    m_Dict.emplace_back(std::string(aKey), std::move(aValue));
+    if (m_Index) {
+        m_Index->emplace(m_Dict.back().first, m_Dict.size() - 1);
+    } else if (m_Dict.size() > kIndexThreshold) {
+        RebuildIndex();
+    }
+}
+
+void JSONObject::PutAll(std::vector<ReadMember>::iterator aFirst,
+                        std::vector<ReadMember>::iterator aLast) {
+    const auto count = static_cast<std::size_t>(aLast - aFirst);
+    m_Dict.reserve(m_Dict.size() + count);
+    // Into an empty object, a few members with distinct names go in as they are.
+    const auto distinct = [&] {
+        for (auto member = aFirst; member != aLast; ++member) {
+            if (member->first.empty()) {
+                return false;
+            }
+            for (auto before = aFirst; before != member; ++before) {
+                if (before->first == member->first) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    if (m_Dict.empty() && count <= kIndexThreshold && distinct()) {
+        for (auto member = aFirst; member != aLast; ++member) {
+            m_Dict.emplace_back(std::string(member->first), std::move(member->second));
+        }
+        return;
+    }
+    for (auto member = aFirst; member != aLast; ++member) {
+        if (!member->first.empty()) {
+            Put(member->first, std::move(member->second));
+        }
     }
 }
 

@@ -70,6 +70,7 @@ class JSONObject final : public JSONNode {
     void TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept override;
 
   private:
+    friend class JSONParser;
     friend class JSONWriter;
     struct KeyHash {
         using is_transparent = void;
@@ -81,12 +82,17 @@ class JSONObject final : public JSONNode {
 
     [[nodiscard]] std::ptrdiff_t Find(std::string_view aKey) const;
     void Put(std::string_view aKey, const JSONNodeRef& aValue);
+    void Put(std::string_view aKey, JSONNodeRef&& aValue);
+    // A member the parser has read: its name (in the text, or in the parser's own copy) and value.
+    using ReadMember = std::pair<std::string_view, JSONNodeRef>;
+    // Moves in each member in turn as Put does, skipping those without a name.
+    void PutAll(std::vector<ReadMember>::iterator aFirst, std::vector<ReadMember>::iterator aLast);
     JSONNodeRef EraseAt(std::size_t aPosition);
     void RebuildIndex();
 
+    bool m_Inline = false;  // first, where it fits in the padding after the base's fields
     std::vector<Member> m_Dict;
     std::unique_ptr<Index> m_Index;  // built once the object is too large for a linear scan
-    bool m_Inline = false;
 };
 
 }  // namespace Vorlin::Libs::JSON

@@ -1,8 +1,13 @@
 // The lenient text parser: one pass, an explicit stack of open containers, a token buffer.
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <deque>
+#include <utility>
 
 #include "sdk/toolkit/JSON/JSONArray.h"
 #include "sdk/toolkit/JSON/JSONBool.h"
+#include "sdk/toolkit/JSON/JSONNodeArena.h"
 #include "sdk/toolkit/JSON/JSONNumber.h"
 #include "sdk/toolkit/JSON/JSONObject.h"
 #include "sdk/toolkit/JSON/JSONString.h"
@@ -80,66 +85,137 @@ void AppendUtf8(std::string& aOut, std::uint32_t aCodePoint) {
 }
 
 // Characters with a meaning inside quotes, and outside them.
+struct CharacterClasses {
+    bool quoted[256] = {};
+    bool bare[256] = {};
+    constexpr CharacterClasses() {
+        for (const unsigned char c : {'"', '\\', '\r', '\n'}) {
+            quoted[c] = true;
+        }
+        for (const unsigned char c :
+             {'{', '[', '}', ']', ':', ',', '"', ' ', '\t', '\r', '\n', '\\'}) {
+            bare[c] = true;
+        }
+    }
+};
+constexpr CharacterClasses kClasses;
+
 bool IsQuotedSpecial(char c) {
-    return c == '"' || c == '\\' || c == '\r' || c == '\n';
+    return kClasses.quoted[static_cast<unsigned char>(c)];
 }
 bool IsBareSpecial(char c) {
-    switch (c) {
-        case '{':
-        case '[':
-        case '}':
-        case ']':
-        case ':':
-        case ',':
-        case '"':
-        case ' ':
-        case '\t':
-        case '\r':
-        case '\n':
-        case '\\':
-            return true;
-        default:
-            return false;
+    return kClasses.bare[static_cast<unsigned char>(c)];
+}
+
+// Where the run of characters without a meaning inside quotes that goes on at aFrom ends. Eight
+// characters are tested at once with bit tricks on the whole word: in the mask, the lowest set
+// bit marks the first character that matters (higher ones may be false alarms).
+std::size_t QuotedRunEnd(std::string_view aText, std::size_t aFrom) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto zeroBytes = [](std::uint64_t aWord, char aByte) {
+        const std::uint64_t bits = aWord ^ (kOnes * static_cast<unsigned char>(aByte));
+        return (bits - kOnes) & ~bits & kHighs;
+    };
+    std::size_t end = aFrom;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (aText.size() - end >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, aText.data() + end, sizeof word);
+            const std::uint64_t mask = zeroBytes(word, '"') | zeroBytes(word, '\\') |
+                                       zeroBytes(word, '\n') | zeroBytes(word, '\r');
+            if (mask != 0) {
+                return end + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+            }
+            end += 8;
+        }
     }
+    while (end < aText.size() && !IsQuotedSpecial(aText[end])) {
+        ++end;
+    }
+    return end;
 }
 
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-class Parser {
+// The token being read: a piece of the text itself while it is a single run of it, else a copy
+// of its own (after an escape, or when runs join).
+class Token {
   public:
-    explicit Parser(std::string_view aText) : m_Text(aText) {}
+    [[nodiscard]] std::string_view View() const noexcept {
+        return m_InBuffer ? std::string_view(m_Buffer) : m_Slice;
+    }
+    [[nodiscard]] bool Empty() const noexcept {
+        return m_InBuffer ? m_Buffer.empty() : m_Slice.empty();
+    }
+
+    void Append(std::string_view aRun) {
+        if (!m_InBuffer && m_Slice.empty()) {
+            m_Slice = aRun;
+            return;
+        }
+        Buffer().append(aRun);
+    }
+    // The token's own copy, to append to.
+    std::string& Buffer() {
+        if (!m_InBuffer) {
+            m_Buffer.assign(m_Slice);
+            m_InBuffer = true;
+        }
+        return m_Buffer;
+    }
+    // The token as a lasting view: the piece of the text, or its copy moved to the end of
+    // aCopies; the token is left empty.
+    [[nodiscard]] std::string_view Keep(std::deque<std::string>& aCopies) {
+        if (!m_InBuffer) {
+            return std::exchange(m_Slice, {});
+        }
+        aCopies.push_back(std::move(m_Buffer));
+        Clear();
+        return aCopies.back();
+    }
+    // Moves the token into aText; the token is left empty.
+    void MoveTo(std::string& aText) {
+        if (m_InBuffer) {
+            aText = std::move(m_Buffer);
+        } else {
+            aText.assign(m_Slice);
+        }
+        Clear();
+    }
+
+    void Clear() noexcept {
+        if (m_InBuffer) {
+            m_Buffer.clear();
+            m_InBuffer = false;
+        }
+        m_Slice = {};
+    }
+
+  private:
+    std::string_view m_Slice;
+    std::string m_Buffer;
+    bool m_InBuffer = false;
+};
+
+}  // namespace
+
+// One parse. The values of open containers wait on two stacks shared by all levels (members of
+// objects, elements of arrays) and move into their container when it closes, so that its storage
+// is allocated once at its final size; as nothing can see a container before it closes, this
+// builds the same tree as adding each value at once. Every node comes from one arena (see
+// JSONNodeArena).
+class JSONParser {
+  public:
+    explicit JSONParser(std::string_view aText) : m_Text(aText) {}
 
     JSONNodeRef Run() {
         const std::string_view text = m_Text;
         const std::size_t size = text.size();
         for (std::size_t i = 0; i < size; ++i) {
             const char c = text[i];
-            if (m_QuoteMode) {
-                switch (c) {
-                    case '"':
-                        m_QuoteMode = false;
-                        break;
-                    case '\\':
-                        i = Escape(i);
-                        break;
-                    case '\r':
-                    case '\n':
-                        break;
-                    default: {
-                        // The run of plain characters up to the next one that matters.
-                        std::size_t end = i + 1;
-                        while (end < size && !IsQuotedSpecial(text[end])) {
-                            ++end;
-                        }
-                        m_Token.append(text.data() + i, end - i);
-                        i = end - 1;
-                        break;
-                    }
-                }
-                continue;
-            }
             switch (c) {
                 case '{':
                 case '[':
@@ -147,37 +223,40 @@ class Parser {
                     break;
                 case '}':
                 case ']':
-                    if (m_Stack.empty()) {
+                    if (m_Open.empty()) {
                         throw JSONException(kTooManyClosing);
                     }
-                    m_Stack.pop_back();
-                    if (!m_Token.empty() || m_Quoted) {
+                    if (!m_Token->Empty() || m_Quoted) {
                         AddElement();
                     }
+                    Close();
                     m_Quoted = false;
-                    m_Name.clear();
-                    m_Token.clear();
-                    if (m_Stack.empty()) {
-                        return m_Root;  // nothing after the root's closing bracket is read
+                    m_Name->Clear();
+                    m_Token->Clear();
+                    if (m_Open.empty()) {
+                        // Nothing after the root's closing bracket is read.
+                        return std::move(m_Root);
                     }
-                    m_Context = m_Stack.back();
                     break;
                 case ':':
-                    m_Name = m_Token;
-                    m_Token.clear();
+                    std::swap(m_Name, m_Token);  // the token becomes the name
+                    m_Token->Clear();
                     m_Quoted = false;
                     break;
                 case ',':
-                    if (!m_Token.empty() || m_Quoted) {
+                    if (!m_Token->Empty() || m_Quoted) {
                         AddElement();
                     }
-                    m_Name.clear();
-                    m_Token.clear();
+                    m_Name->Clear();
+                    m_Token->Clear();
                     m_Quoted = false;
                     break;
                 case '"':
-                    m_QuoteMode = true;
                     m_Quoted = true;
+                    i = ReadQuoted(i + 1);
+                    if (i == size) {
+                        throw JSONException(kQuotesMessedUp);  // the quotes never close
+                    }
                     break;
                 case ' ':
                 case '\t':
@@ -198,32 +277,103 @@ class Parser {
                     while (end < size && !IsBareSpecial(text[end])) {
                         ++end;
                     }
-                    m_Token.append(text.data() + i, end - i);
+                    m_Token->Append(text.substr(i, end - i));
                     i = end - 1;
                     break;
                 }
             }
         }
-        if (m_QuoteMode) {
-            throw JSONException(kQuotesMessedUp);
+        // An unterminated document keeps what was complete; the pending token is lost.
+        while (!m_Open.empty()) {
+            Close();
         }
-        return m_Root;
+        return std::move(m_Root);
     }
 
   private:
+    struct OpenContainer {
+        JSONNode* container;  // held by the root handle or by its entry among the parent's values
+        std::size_t firstValue;  // in m_Members or m_Elements, by the container's kind
+        bool isObject;
+    };
+
+    template <class T, class... Args>
+    JSONRef<T> Make(Args&&... aArgs) {
+        return std::allocate_shared<T>(detail::JSONNodeArenaAllocator<T>(m_Arena),
+                                       std::forward<Args>(aArgs)...);
+    }
+
+    // Adds a value to the innermost open container, which exists.
+    void Push(JSONNodeRef aValue) {
+        if (m_Open.back().isObject) {
+            m_Members.emplace_back(m_Name->Keep(m_NameCopies), std::move(aValue));
+        } else {
+            m_Elements.push_back(std::move(aValue));
+        }
+    }
+
     void Open(bool aObject) {
-        JSONNodeRef container = aObject ? JSONNodeRef(std::make_shared<JSONObject>())
-                                        : JSONNodeRef(std::make_shared<JSONArray>());
-        if (m_Context) {
-            m_Context->Add(m_Name, container);
+        JSONNodeRef container =
+            aObject ? JSONNodeRef(Make<JSONObject>()) : JSONNodeRef(Make<JSONArray>());
+        JSONNode* const node = container.get();
+        if (m_Open.empty()) {
+            m_Root = std::move(container);
+        } else {
+            // Kept also when the parent will drop it (an empty name): its values still go into it.
+            Push(std::move(container));
         }
-        if (!m_Root) {
-            m_Root = container;
+        m_Open.push_back(
+            OpenContainer{node, aObject ? m_Members.size() : m_Elements.size(), aObject});
+        m_Name->Clear();
+        m_Token->Clear();
+    }
+
+    // Moves the values of the innermost open container into it, under the container's rules.
+    void Close() {
+        const OpenContainer open = m_Open.back();
+        m_Open.pop_back();
+        if (open.isObject) {
+            const auto first = m_Members.begin() + static_cast<std::ptrdiff_t>(open.firstValue);
+            // Scalars met the drop rules when they were read; a container without a name is
+            // dropped here.
+            static_cast<JSONObject*>(open.container)->PutAll(first, m_Members.end());
+            m_Members.erase(first, m_Members.end());
+        } else {
+            const auto first = m_Elements.begin() + static_cast<std::ptrdiff_t>(open.firstValue);
+            auto& list = static_cast<JSONArray*>(open.container)->m_List;
+            list.insert(list.end(), std::make_move_iterator(first),
+                        std::make_move_iterator(m_Elements.end()));
+            m_Elements.erase(first, m_Elements.end());
         }
-        m_Stack.push_back(container);
-        m_Name.clear();
-        m_Token.clear();
-        m_Context = std::move(container);
+    }
+
+    // Reads the quoted text from aFrom, just after the opening quote, into the token: line breaks
+    // are dropped, escapes resolved. Returns the index of the closing quote, or the size of the
+    // text when there is none.
+    std::size_t ReadQuoted(std::size_t aFrom) {
+        const std::string_view text = m_Text;
+        std::size_t i = aFrom;
+        while (i < text.size()) {
+            switch (text[i]) {
+                case '"':
+                    return i;
+                case '\\':
+                    i = Escape(i) + 1;
+                    break;
+                case '\r':
+                case '\n':
+                    ++i;
+                    break;
+                default: {
+                    // The run of plain characters up to the next one that matters.
+                    const std::size_t end = QuotedRunEnd(text, i + 1);
+                    m_Token->Append(text.substr(i, end - i));
+                    i = end;
+                    break;
+                }
+            }
+        }
+        return i;
     }
 
     // Handles the escape whose backslash is at aAt; returns the index of its last character.
@@ -234,24 +384,24 @@ class Parser {
         const char next = m_Text[aAt + 1];
         switch (next) {
             case 'b':
-                m_Token += '\b';
+                m_Token->Buffer() += '\b';
                 return aAt + 1;
             case 'f':
-                m_Token += '\f';
+                m_Token->Buffer() += '\f';
                 return aAt + 1;
             case 'n':
-                m_Token += '\n';
+                m_Token->Buffer() += '\n';
                 return aAt + 1;
             case 'r':
-                m_Token += '\r';
+                m_Token->Buffer() += '\r';
                 return aAt + 1;
             case 't':
-                m_Token += '\t';
+                m_Token->Buffer() += '\t';
                 return aAt + 1;
             case 'u':
                 return UnicodeEscape(aAt);
             default:
-                m_Token += next;
+                m_Token->Buffer() += next;
                 return aAt + 1;
         }
     }
@@ -279,43 +429,57 @@ class Parser {
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             codePoint = 0xFFFD;
         }
-        AppendUtf8(m_Token, codePoint);
+        AppendUtf8(m_Token->Buffer(), codePoint);
         return last;
     }
 
     // Adds the finished token to the current container under the pending name.
     void AddElement() {
-        if (!m_Context) {
+        if (m_Open.empty()) {
             return;  // a value before any container has nowhere to go
         }
-        JSONNodeRef value;
-        if (m_Quoted) {
-            value = std::make_shared<JSONString>(m_Token);
-        } else if (EqualsLowerCase(m_Token, "true")) {
-            value = std::make_shared<JSONBool>(true);
-        } else if (EqualsLowerCase(m_Token, "false")) {
-            value = std::make_shared<JSONBool>(false);
-        } else if (EqualsLowerCase(m_Token, "null")) {
-            return;  // null values are dropped by both containers
-        } else if (const auto number = JSONNumber::TryParse(m_Token)) {
-            value = std::make_shared<JSONNumber>(*number);
-        } else {
-            value = std::make_shared<JSONString>(m_Token);
+        const bool inObject = m_Open.back().isObject;
+        if (inObject && m_Name->Empty()) {
+            return;  // an object drops values without a name
         }
-        m_Context->Add(m_Name, value);
+        const std::string_view token = m_Token->View();
+        if (m_Quoted) {
+            if (inObject && token.empty()) {
+                return;  // and empty strings
+            }
+            PushString();
+        } else if (EqualsLowerCase(token, "true")) {
+            Push(Make<JSONBool>(true));
+        } else if (EqualsLowerCase(token, "false")) {
+            Push(Make<JSONBool>(false));
+        } else if (EqualsLowerCase(token, "null")) {
+            return;  // null values are dropped by both containers
+        } else if (double number = 0.0; JSONNumber::TryParse(token, number)) {
+            Push(Make<JSONNumber>(number));
+        } else {
+            PushString();
+        }
+    }
+
+    void PushString() {
+        JSONRef<JSONString> value = Make<JSONString>();
+        m_Token->MoveTo(value->m_Data);
+        Push(std::move(value));
     }
 
     std::string_view m_Text;
-    std::vector<JSONNodeRef> m_Stack;
-    JSONNodeRef m_Context;
+    detail::JSONNodeArena m_Arena;
     JSONNodeRef m_Root;
-    std::string m_Token;
-    std::string m_Name;
-    bool m_QuoteMode = false;
+    std::vector<OpenContainer> m_Open;
+    std::vector<JSONObject::ReadMember> m_Members;  // of every open object, innermost last
+    std::deque<std::string> m_NameCopies;  // names that are not a piece of the text, for m_Members
+    std::vector<JSONNodeRef> m_Elements;   // of every open array, innermost last
+    // The token being read and the pending member name: a ":" turns one into the other.
+    Token m_Tokens[2];
+    Token* m_Token = &m_Tokens[0];
+    Token* m_Name = &m_Tokens[1];
     bool m_Quoted = false;
 };
-
-}  // namespace
 
 JSONNodeRef JSONNode::Parse(std::string_view aJSON) {
     if (aJSON.empty()) {
@@ -324,7 +488,7 @@ JSONNodeRef JSONNode::Parse(std::string_view aJSON) {
     if (aJSON.size() >= 2 && aJSON.front() == '"' && aJSON.back() == '"') {
         aJSON = aJSON.substr(1, aJSON.size() - 2);
     }
-    return Parser(aJSON).Run();
+    return JSONParser(aJSON).Run();
 }
 
 }  // namespace Vorlin::Libs::JSON

@@ -25,6 +25,7 @@ class JSONString final : public JSONNode {
     [[nodiscard]] bool EqualsNode(const JSONNode& aOther) const override;
 
   private:
+    friend class JSONParser;
     friend class JSONWriter;
     std::string m_Data;
 };

@@ -1,5 +1,10 @@
 // The text writer: compact and indented forms, written with an explicit stack so that the depth of
 // a document never reaches the call stack.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
 #include "sdk/toolkit/JSON/JSONArray.h"
 #include "sdk/toolkit/JSON/JSONBasedClass.h"
 #include "sdk/toolkit/JSON/JSONBinary.h"
@@ -12,42 +17,128 @@ namespace Vorlin::Libs::JSON {
 
 namespace {
 
-void AppendEscaped(std::string& aOut, std::string_view aText) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < aText.size(); ++i) {
-        char escaped = 0;
-        switch (aText[i]) {
-            case '"':
-                escaped = '"';
-                break;
-            case '\\':
-                escaped = '\\';
-                break;
-            case '\b':
-                escaped = 'b';
-                break;
-            case '\t':
-                escaped = 't';
-                break;
-            case '\n':
-                escaped = 'n';
-                break;
-            case '\f':
-                escaped = 'f';
-                break;
-            case '\r':
-                escaped = 'r';
-                break;
-            default:
-                continue;
-        }
-        aOut.append(aText.data() + run, i - run);
-        aOut.push_back('\\');
-        aOut.push_back(escaped);
-        run = i + 1;
+// The letter written after a backslash for each of the seven escaped characters; 0 for the rest.
+struct EscapeTable {
+    char letter[256] = {};
+    constexpr EscapeTable() {
+        letter[static_cast<unsigned char>('"')] = '"';
+        letter[static_cast<unsigned char>('\\')] = '\\';
+        letter[static_cast<unsigned char>('\b')] = 'b';
+        letter[static_cast<unsigned char>('\t')] = 't';
+        letter[static_cast<unsigned char>('\n')] = 'n';
+        letter[static_cast<unsigned char>('\f')] = 'f';
+        letter[static_cast<unsigned char>('\r')] = 'r';
     }
-    aOut.append(aText.data() + run, aText.size() - run);
+};
+constexpr EscapeTable kEscapes;
+
+// Whether any of the eight characters in aWord may need an escape: a byte below 14, a double
+// quote or a backslash (bit tricks on the whole word; a few false alarms are harmless).
+bool MayNeedEscape(std::uint64_t aWord) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZero = [](std::uint64_t aValue) { return (aValue - kOnes) & ~aValue & kHighs; };
+    const std::uint64_t below14 = (aWord - kOnes * 14) & ~aWord & kHighs;
+    return (below14 | hasZero(aWord ^ (kOnes * '"')) | hasZero(aWord ^ (kOnes * '\\'))) != 0;
 }
+
+// Writes aText escaped at aOut, which has room for twice its length; returns the end.
+char* WriteEscaped(char* aOut, std::string_view aText) {
+    const auto put = [&aOut](char aCharacter) {
+        const char letter = kEscapes.letter[static_cast<unsigned char>(aCharacter)];
+        if (letter == 0) {
+            *aOut++ = aCharacter;
+        } else {
+            *aOut++ = '\\';
+            *aOut++ = letter;
+        }
+    };
+    const char* in = aText.data();
+    const char* const end = in + aText.size();
+    // Eight characters at a time; a group that needs no escape is copied as it is.
+    for (; end - in >= 8; in += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        if (!MayNeedEscape(word)) {
+            std::memcpy(aOut, in, sizeof word);
+            aOut += sizeof word;
+            continue;
+        }
+        for (int i = 0; i < 8; ++i) {
+            put(in[i]);
+        }
+    }
+    for (; in < end; ++in) {
+        put(*in);
+    }
+    return aOut;
+}
+
+// The text is written through a cursor into a scratch buffer that each thread keeps between
+// writes (up to kKeptScratch characters), so that a write neither grows the caller's buffer step
+// by step nor clears fresh memory for it; Finish() appends the text to the caller's buffer in one
+// piece. A write nested in another (a record's ToJSON writing text) gets a buffer of its own.
+class Output {
+  public:
+    explicit Output(std::string& aOut) : m_Out(aOut), m_Buffer(std::exchange(Spare(), {})) {
+        m_Cursor = m_Buffer.data();
+        m_Limit = m_Cursor + m_Buffer.size();
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output() {
+        if (m_Buffer.capacity() <= kKeptScratch) {
+            Spare() = std::move(m_Buffer);
+        }
+    }
+
+    // Appends what was written to the caller's buffer.
+    void Finish() {
+        m_Out.append(m_Buffer.data(), static_cast<std::size_t>(m_Cursor - m_Buffer.data()));
+        m_Cursor = m_Buffer.data();
+    }
+
+    // Room for aSize more characters; Advance() to the end of what was written there.
+    [[nodiscard]] char* Room(std::size_t aSize) {
+        if (static_cast<std::size_t>(m_Limit - m_Cursor) < aSize) {
+            Grow(aSize);
+        }
+        return m_Cursor;
+    }
+    void Advance(char* aEnd) noexcept { m_Cursor = aEnd; }
+
+    void Put(char aCharacter) {
+        *Room(1) = aCharacter;
+        ++m_Cursor;
+    }
+    // A literal text, copied with its length known here.
+    template <std::size_t N>
+    void PutLiteral(const char (&aText)[N]) {
+        std::memcpy(Room(N - 1), aText, N - 1);
+        m_Cursor += N - 1;
+    }
+    void PutBlanks(std::size_t aCount) { m_Cursor = std::fill_n(Room(aCount), aCount, ' '); }
+
+  private:
+    static constexpr std::size_t kKeptScratch = std::size_t{1} << 20;
+
+    static std::string& Spare() {
+        thread_local std::string spare;
+        return spare;
+    }
+
+    void Grow(std::size_t aSize) {
+        const auto length = static_cast<std::size_t>(m_Cursor - m_Buffer.data());
+        m_Buffer.resize(std::max({m_Buffer.size() * 2, length + aSize, std::size_t{256}}));
+        m_Cursor = m_Buffer.data() + length;
+        m_Limit = m_Buffer.data() + m_Buffer.size();
+    }
+
+    std::string& m_Out;
+    std::string m_Buffer;
+    char* m_Cursor = nullptr;  // the end of what was written
+    char* m_Limit = nullptr;   // the end of the room made
+};
 
 }  // namespace
 
@@ -59,10 +150,20 @@ class JSONWriter {
           m_Compact(aMode == JSON_TEXTMODE::Compact) {}
 
     void Write(const JSONNode& aRoot, std::size_t aIndent) {
-        Begin(&aRoot, aRoot.Self(), aIndent, m_Compact);
-        while (!m_Stack.empty()) {
-            Step();
+        try {
+            if (IsFramed(&aRoot)) {
+                Begin(&aRoot, aRoot.Self(), aIndent, m_Compact);
+            } else {
+                m_Out.Advance(WriteScalar(m_Out.Room(ScalarRoom(&aRoot)), &aRoot));
+            }
+            while (!m_Stack.empty()) {
+                Step();
+            }
+        } catch (...) {
+            m_Out.Finish();  // what was written stays in the caller's buffer
+            throw;
         }
+        m_Out.Finish();
     }
 
   private:
@@ -75,45 +176,73 @@ class JSONWriter {
         bool compact;
     };
 
-    void Begin(const JSONNode* aNode, JSONNodeRef aHolder, std::size_t aIndent, bool aCompact) {
+    // Nodes written through a frame of their own: containers and records.
+    static bool IsFramed(const JSONNode* aNode) {
+        return aNode != nullptr &&
+               (aNode->m_Kind == JSONNode::Kind::Object || aNode->m_Kind == JSONNode::Kind::Array ||
+                aNode->m_Kind == JSONNode::Kind::Record);
+    }
+
+    // The most characters a node that is not framed writes (null writes "null").
+    static std::size_t ScalarRoom(const JSONNode* aNode) {
         if (aNode == nullptr) {
-            m_Out += "null";
-            return;
+            return 4;
         }
         switch (aNode->m_Kind) {
             case JSONNode::Kind::String:
-                m_Out += '"';
-                AppendEscaped(m_Out, static_cast<const JSONString*>(aNode)->m_Data);
-                m_Out += '"';
-                return;
+                return 2 * static_cast<const JSONString*>(aNode)->m_Data.size() + 2;
             case JSONNode::Kind::Number:
-                JSONNumber::AppendText(m_Out, static_cast<const JSONNumber*>(aNode)->m_Data);
-                return;
-            case JSONNode::Kind::Boolean:
-                m_Out += static_cast<const JSONBool*>(aNode)->m_Data ? "true" : "false";
-                return;
-            case JSONNode::Kind::NullValue:
-            case JSONNode::Kind::None:
-                m_Out += "null";
-                return;
+                return JSONNumber::kLongestText;
             case JSONNode::Kind::Binary:
-                m_Out += static_cast<const JSONBinary*>(aNode)->_value;
-                return;
-            case JSONNode::Kind::Object:
-            case JSONNode::Kind::Array:
-                Push(aNode, aNode, std::move(aHolder), aIndent, aCompact);
-                return;
-            case JSONNode::Kind::Record: {
-                JSONObjectRef json = static_cast<const JSONBasedClass*>(aNode)->ToJSON();
-                if (!json) {
-                    m_Out += "null";
-                    return;
-                }
-                const JSONNode* container = json.get();
-                Push(aNode, container, JSONNodeRef(std::move(json)), aIndent, aCompact);
-                return;
-            }
+                return static_cast<const JSONBinary*>(aNode)->_value.size();
+            default:
+                return 5;  // true, false, null
         }
+    }
+
+    // Writes a node that is not framed at aOut, where ScalarRoom(aNode) characters are free.
+    static char* WriteScalar(char* aOut, const JSONNode* aNode) {
+        const auto literal = [&aOut](std::string_view aText) {
+            std::memcpy(aOut, aText.data(), aText.size());
+            return aOut + aText.size();
+        };
+        if (aNode == nullptr) {
+            return literal("null");
+        }
+        switch (aNode->m_Kind) {
+            case JSONNode::Kind::String:
+                *aOut++ = '"';
+                aOut = WriteEscaped(aOut, static_cast<const JSONString*>(aNode)->m_Data);
+                *aOut++ = '"';
+                return aOut;
+            case JSONNode::Kind::Number:
+                return JSONNumber::WriteText(aOut, static_cast<const JSONNumber*>(aNode)->m_Data);
+            case JSONNode::Kind::Boolean:
+                return literal(static_cast<const JSONBool*>(aNode)->m_Data ? "true" : "false");
+            case JSONNode::Kind::Binary:
+                return literal(static_cast<const JSONBinary*>(aNode)->_value);
+            default:
+                return literal("null");  // JSONNull and placeholders
+        }
+    }
+
+    // Begins a container or a record's object: its frame is pushed and holds it. Returns false
+    // for a record without an object, written as null. aHolder is the node's owner.
+    bool Begin(const JSONNode* aNode, const JSONNodeRef& aHolder, std::size_t aIndent,
+               bool aCompact) {
+        if (aNode->m_Kind != JSONNode::Kind::Record) {
+            Push(aNode, aNode, aHolder, aIndent, aCompact);
+            return true;
+        }
+        const JSONNodeRef record = aHolder;  // ToJSON may change the tree it sits in
+        JSONObjectRef json = static_cast<const JSONBasedClass*>(aNode)->ToJSON();
+        if (!json) {
+            m_Out.PutLiteral("null");
+            return false;
+        }
+        const JSONNode* container = json.get();
+        Push(aNode, container, JSONNodeRef(std::move(json)), aIndent, aCompact);
+        return true;
     }
 
     void Push(const JSONNode* aOrigin, const JSONNode* aContainer, JSONNodeRef aHolder,
@@ -127,7 +256,7 @@ class JSONWriter {
         if (depth > m_Checkpoint && m_Stack[m_Checkpoint].origin == aOrigin) {
             throw JSONException("JSON Write: the document contains itself");
         }
-        m_Out += isObject ? '{' : '[';
+        m_Out.Put(isObject ? '{' : '[');
         m_Stack.push_back(
             Frame{std::move(aHolder), aOrigin, aContainer, 0, aIndent, aCompact || isInline});
         if (depth == 2 * m_Checkpoint || (m_Checkpoint == 0 && depth == 1)) {
@@ -135,50 +264,88 @@ class JSONWriter {
         }
     }
 
+    // Writes the innermost frame's next members or elements, up to the end of the container
+    // (which it closes) or up to a framed node inside it (which it begins). Each member or
+    // element is written in one piece of room: what goes before it, its key, a scalar value.
     void Step() {
         Frame& frame = m_Stack.back();
-        const bool isObject = frame.container->m_Kind == JSONNode::Kind::Object;
-        const std::size_t count =
-            isObject ? static_cast<const JSONObject*>(frame.container)->m_Dict.size()
-                     : static_cast<const JSONArray*>(frame.container)->m_List.size();
-        if (frame.index >= count) {
-            if (!frame.compact) {
-                m_Out += '\n';
-                m_Out.append(frame.indent, ' ');
-            }
-            m_Out += isObject ? '}' : ']';
-            m_Stack.pop_back();
-            while (m_Checkpoint > 0 && m_Checkpoint >= m_Stack.size()) {
-                m_Checkpoint /= 2;
-            }
-            return;
-        }
-        if (frame.index > 0) {
-            m_Out += ',';
-        }
-        const std::size_t childIndent = frame.indent + m_Increment;
         const bool compact = frame.compact;
-        if (!compact) {
-            m_Out += '\n';
-            m_Out.append(childIndent, ' ');
-        }
-        JSONNodeRef child;
-        if (isObject) {
-            const JSONObject::Member& member =
-                static_cast<const JSONObject*>(frame.container)->m_Dict[frame.index];
-            m_Out += '"';
-            AppendEscaped(m_Out, member.first);
-            m_Out += compact ? "\":" : "\" : ";
-            child = member.second;
+        const std::size_t childIndent = frame.indent + m_Increment;
+        const std::size_t leadRoom = compact ? 1 : childIndent + 2;
+        if (frame.container->m_Kind == JSONNode::Kind::Object) {
+            const auto& members = static_cast<const JSONObject*>(frame.container)->m_Dict;
+            while (frame.index < members.size()) {
+                const JSONObject::Member& member = members[frame.index];
+                const JSONNode* const value = member.second.get();
+                const bool framed = IsFramed(value);
+                char* at = m_Out.Room(leadRoom + 2 * member.first.size() + 5 +
+                                      (framed ? 0 : ScalarRoom(value)));
+                at = WriteLead(at, frame.index++, compact, childIndent);
+                at = WriteKey(at, member.first, compact);
+                if (!framed) {
+                    m_Out.Advance(WriteScalar(at, value));
+                    continue;
+                }
+                m_Out.Advance(at);
+                if (Begin(value, member.second, childIndent, compact)) {
+                    return;  // on to the new frame; `frame` may have moved
+                }
+            }
         } else {
-            child = static_cast<const JSONArray*>(frame.container)->m_List[frame.index];
+            const auto& elements = static_cast<const JSONArray*>(frame.container)->m_List;
+            while (frame.index < elements.size()) {
+                const JSONNodeRef& element = elements[frame.index];
+                const JSONNode* const value = element.get();
+                const bool framed = IsFramed(value);
+                char* at = m_Out.Room(leadRoom + (framed ? 0 : ScalarRoom(value)));
+                at = WriteLead(at, frame.index++, compact, childIndent);
+                if (!framed) {
+                    m_Out.Advance(WriteScalar(at, value));
+                    continue;
+                }
+                m_Out.Advance(at);
+                if (Begin(value, element, childIndent, compact)) {
+                    return;
+                }
+            }
         }
-        ++frame.index;
-        const JSONNode* node = child.get();
-        Begin(node, std::move(child), childIndent, compact);  // may grow the stack
+        if (!compact) {
+            m_Out.Put('\n');
+            m_Out.PutBlanks(frame.indent);
+        }
+        m_Out.Put(frame.container->m_Kind == JSONNode::Kind::Object ? '}' : ']');
+        m_Stack.pop_back();
+        while (m_Checkpoint > 0 && m_Checkpoint >= m_Stack.size()) {
+            m_Checkpoint /= 2;
+        }
     }
 
-    std::string& m_Out;
+    // What goes before the member or element at aIndex: a comma, and in indented mode a line
+    // break and the indent.
+    static char* WriteLead(char* aOut, std::size_t aIndex, bool aCompact, std::size_t aIndent) {
+        if (aIndex > 0) {
+            *aOut++ = ',';
+        }
+        if (!aCompact) {
+            *aOut++ = '\n';
+            aOut = std::fill_n(aOut, aIndent, ' ');
+        }
+        return aOut;
+    }
+
+    // A member's quoted key and the colon: ":" in compact mode, " : " in indented mode.
+    static char* WriteKey(char* aOut, std::string_view aKey, bool aCompact) {
+        *aOut++ = '"';
+        aOut = WriteEscaped(aOut, aKey);
+        *aOut++ = '"';
+        if (aCompact) {
+            *aOut++ = ':';
+            return aOut;
+        }
+        return std::copy_n(" : ", 3, aOut);
+    }
+
+    Output m_Out;
     std::size_t m_Increment;
     bool m_Compact;
     std::vector<Frame> m_Stack;
@@ -192,9 +359,8 @@ void JSONNode::WriteToStringBuilder(std::string& aStringBuilder, int aIndent, in
 }
 
 std::string JSONNode::Escape(std::string_view aText) {
-    std::string out;
-    out.reserve(aText.size() + aText.size() / 10);
-    AppendEscaped(out, aText);
+    std::string out(2 * aText.size(), '\0');
+    out.resize(static_cast<std::size_t>(WriteEscaped(out.data(), aText) - out.data()));
     return out;
 }
 

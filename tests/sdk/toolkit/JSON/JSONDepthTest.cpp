@@ -121,4 +121,39 @@ TEST(JSONDepth, WritersOnSeveralThreads) {
     EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
+// The nodes of one parse share their memory; releasing them on several threads at once frees it
+// once, when the last of them goes.
+TEST(JSONDepth, NodesOfOneParseReleasedOnSeveralThreads) {
+    constexpr int kElements = 20000;
+    std::string text = "[";
+    for (int i = 0; i < kElements; ++i) {
+        text += (i > 0 ? "," : "") + std::string(R"({"n":)") + std::to_string(i) +
+                R"(,"s":"a text too long for a short string"})";
+    }
+    text += "]";
+    JSONNodeRef document = JSON::Parse(text);
+    ASSERT_TRUE(document);
+    std::vector<std::vector<JSONNodeRef>> parts(4);
+    for (int i = 0; i < document->Count(); ++i) {
+        parts[static_cast<std::size_t>(i % 4)].push_back(document[i]);
+    }
+    document.reset();
+    std::vector<long> sums(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < parts.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (const JSONNodeRef& element : parts[t]) {
+                sums[t] += element["n"].ToInt() + static_cast<long>(element["s"].ToText().size());
+            }
+            parts[t].clear();
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    const long strings = static_cast<long>(kElements) * 34;
+    EXPECT_EQ(sums[0] + sums[1] + sums[2] + sums[3],
+              static_cast<long>(kElements) * (kElements - 1) / 2 + strings);
+}
+
 }  // namespace

@@ -86,6 +86,30 @@ TEST(JSONRecord, AsANodeStandsForItsCurrentContent) {
     EXPECT_TRUE(item->Update(item));
 }
 
+// Writes text of its own while it is being written: its object holds another node's text.
+struct Summary final : JSONBasedClass {
+    JSONNodeRef of;
+    using JSONBasedClass::Init;
+    void Init(const JSONObjectRef&) override {}
+    [[nodiscard]] JSONObjectRef ToJSON() const override {
+        auto json = JSONObject::Create();
+        json->Add("text", of->ToString());
+        return json;
+    }
+};
+
+TEST(JSONRecord, WritingTextInsideAWrite) {
+    auto summary = std::make_shared<Summary>();
+    summary->of = JSON::Parse(R"({"a":[1,2],"b":"some text to write"})");
+    auto holder = JSONObject::Create();
+    holder->Add("before", "written before the record");
+    holder->Add("summary", JSONNodeRef(summary));
+    holder->Add("after", 3);
+    EXPECT_EQ(holder->ToString(),
+              R"({"before":"written before the record","summary":)"
+              R"({"text":"{\"a\":[1,2],\"b\":\"some text to write\"}"},"after":3})");
+}
+
 TEST(JSONRecord, ObjectClassKeepsItsObject) {
     auto raw = std::make_shared<JSONObjectClass>();
     raw->Init(nullptr);

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "sdk/toolkit/JSON/JSON.h"
@@ -158,6 +162,79 @@ TEST(JSONNumberText, Written) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JSONNumber::ToText(c.value), c.text) << c.text;
+    }
+}
+
+// Rounding to 15 significant digits with the fixed or "E" layout is what printf's %.15G does; the
+// writer's quicker paths must agree with it for every kind of double.
+TEST(JSONNumberText, WrittenAsPrintfFifteenDigits) {
+    std::mt19937_64 random(20261227);
+    const auto reference = [](double value) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.15G", value);
+        return std::string(text);
+    };
+    int mismatches = 0;
+    for (int i = 0; i < 100000 && mismatches < 10; ++i) {
+        double value = 0.0;
+        switch (i % 4) {
+            case 0: {  // any bit pattern
+                const std::uint64_t bits = random();
+                std::memcpy(&value, &bits, sizeof value);
+                break;
+            }
+            case 1:  // a short decimal
+                value = static_cast<double>(random() % 100000000) /
+                        std::pow(10.0, static_cast<double>(random() % 12));
+                break;
+            case 2:  // a long decimal around 1
+                value = static_cast<double>(random() % 10000000000000000ULL) / 1e15;
+                break;
+            default:  // close to a power of ten, where rounding changes the exponent
+                value = std::nextafter(std::pow(10.0, static_cast<double>(random() % 40) - 20.0),
+                                       random() % 2 ? 0.0 : INFINITY);
+                break;
+        }
+        if (random() % 2) {
+            value = -value;
+        }
+        if (!std::isfinite(value) || value == 0.0) {
+            continue;
+        }
+        const std::string text = JSONNumber::ToText(value);
+        if (text != reference(value)) {
+            ++mismatches;
+            ADD_FAILURE() << std::hexfloat << value << ": " << text << " instead of "
+                          << reference(value);
+        }
+    }
+}
+
+// Well-formed decimal texts read as strtod reads them, to the last bit.
+TEST(JSONNumberText, ReadAsStrtod) {
+    std::mt19937_64 random(1766851200);
+    int mismatches = 0;
+    for (int i = 0; i < 100000 && mismatches < 10; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 3 == 0) {
+            text += random() % 2 ? "e" : "E-";
+            text += std::to_string(random() % 40);
+        }
+        const auto value = JSONNumber::TryParse(text);
+        const double expected = std::strtod(text.c_str(), nullptr);
+        if (!value || std::memcmp(&*value, &expected, sizeof expected) != 0) {
+            ++mismatches;
+            ADD_FAILURE() << text << " read as " << std::hexfloat << value.value_or(NAN)
+                          << " instead of " << expected;
+        }
     }
 }
 
