@@ -271,24 +271,26 @@ void MonetizationManager::DisplayGDPR(const std::string& location) {
 }
 
 void MonetizationManager::SetUpAdsEvents() {
-    IMonetizationAds& ads = *_adsContainer.Service();
-    const auto relayText = [this](AdsTextEvent& from, AdsTextEvent MonetizationManager::*to) {
-        adsConnections_.push_back(
-            from.Connect([this, to](const std::string& text) { (this->*to).Emit(text); }));
+    _adsContainer.Service()->RelayTo(*this, adsConnections_);
+}
+
+void AdsEventSet::RelayTo(AdsEventSet& target, std::vector<Engine::Connection>& connections) {
+    const auto relayText = [&](AdsTextEvent& from, AdsTextEvent& to) {
+        connections.push_back(from.Connect([&to](const std::string& text) { to.Emit(text); }));
     };
-    const auto relay = [this](AdsEvent& from, AdsEvent MonetizationManager::*to) {
-        adsConnections_.push_back(from.Connect([this, to] { (this->*to).Emit(); }));
+    const auto relay = [&](AdsEvent& from, AdsEvent& to) {
+        connections.push_back(from.Connect([&to] { to.Emit(); }));
     };
-    relayText(ads.BannerLoaded, &MonetizationManager::BannerLoaded);
-    relayText(ads.BannerHidden, &MonetizationManager::BannerHidden);
-    relay(ads.BannerShown, &MonetizationManager::BannerShown);
-    relayText(ads.InterstitialLoaded, &MonetizationManager::InterstitialLoaded);
-    relayText(ads.InterstitialClosed, &MonetizationManager::InterstitialClosed);
-    relay(ads.InterstitialStarted, &MonetizationManager::InterstitialStarted);
-    relayText(ads.RewardedLoaded, &MonetizationManager::RewardedLoaded);
-    relayText(ads.RewardedClosed, &MonetizationManager::RewardedClosed);
-    relay(ads.RewardedStarted, &MonetizationManager::RewardedStarted);
-    relayText(ads.RewardedRewarded, &MonetizationManager::RewardedRewarded);
+    relayText(BannerLoaded, target.BannerLoaded);
+    relayText(BannerHidden, target.BannerHidden);
+    relay(BannerShown, target.BannerShown);
+    relayText(InterstitialLoaded, target.InterstitialLoaded);
+    relayText(InterstitialClosed, target.InterstitialClosed);
+    relay(InterstitialStarted, target.InterstitialStarted);
+    relayText(RewardedLoaded, target.RewardedLoaded);
+    relayText(RewardedClosed, target.RewardedClosed);
+    relay(RewardedStarted, target.RewardedStarted);
+    relayText(RewardedRewarded, target.RewardedRewarded);
 }
 
 }  // namespace Vorlin::Services::Monetization

@@ -37,7 +37,8 @@
 
 namespace Vorlin::Services::Monetization {
 
-class MonetizationManager final : public Tools::Singleton<MonetizationManager> {
+// Its advertising events (AdsEventSet) are raised after the advertising service's own handlers.
+class MonetizationManager final : public Tools::Singleton<MonetizationManager>, public AdsEventSet {
   public:
     using GDPRManager = ExternalServices::GDPR::GDPRManager;
     using AD_TYPE = AdType::AD_TYPE;
@@ -103,18 +104,6 @@ class MonetizationManager final : public Tools::Singleton<MonetizationManager> {
     [[nodiscard]] int AdsState() const { return _adsContainer.CorrectlyInit; }
     [[nodiscard]] int IAPState() const { return _iapContainer.CorrectlyInit; }
     [[nodiscard]] int GDPRState() const { return _gdprContainer.CorrectlyInit; }
-
-    // The advertising events, raised after the advertising service's own handlers.
-    AdsTextEvent InterstitialLoaded;
-    AdsEvent InterstitialStarted;
-    AdsTextEvent InterstitialClosed;
-    AdsTextEvent RewardedLoaded;
-    AdsEvent RewardedStarted;
-    AdsTextEvent RewardedClosed;
-    AdsTextEvent RewardedRewarded;
-    AdsTextEvent BannerLoaded;
-    AdsEvent BannerShown;
-    AdsTextEvent BannerHidden;
 
   private:
     friend class Tools::Singleton<MonetizationManager>;

@@ -22,7 +22,25 @@ namespace Vorlin::Services::Monetization {
 using AdsTextEvent = Engine::Signal<const std::string&>;
 using AdsEvent = Engine::Signal<>;
 
-class IMonetizationAds {
+// The ten advertising events, raised by the advertising service and again by the front.
+struct AdsEventSet {
+    AdsTextEvent InterstitialLoaded;
+    AdsEvent InterstitialStarted;
+    AdsTextEvent InterstitialClosed;
+    AdsTextEvent RewardedLoaded;
+    AdsEvent RewardedStarted;
+    AdsTextEvent RewardedClosed;
+    AdsTextEvent RewardedRewarded;
+    AdsTextEvent BannerLoaded;
+    AdsEvent BannerShown;
+    AdsTextEvent BannerHidden;
+
+    // Passes each event on to the event of the same name of target (banner, interstitial, then
+    // rewarded); the connections end the relay when they go.
+    void RelayTo(AdsEventSet& target, std::vector<Engine::Connection>& connections);
+};
+
+class IMonetizationAds : public AdsEventSet {
   public:
     static constexpr const char* FullTypeName = "Vorlin.Services.Monetization.Ads.AdsManager";
 
@@ -47,17 +65,6 @@ class IMonetizationAds {
     [[nodiscard]] virtual Platform::Promise<bool> ReDisplayBanner() = 0;
     // The interstitial pacing test.
     [[nodiscard]] virtual bool IsConditionalDisplay() = 0;
-
-    AdsTextEvent InterstitialLoaded;
-    AdsEvent InterstitialStarted;
-    AdsTextEvent InterstitialClosed;
-    AdsTextEvent RewardedLoaded;
-    AdsEvent RewardedStarted;
-    AdsTextEvent RewardedClosed;
-    AdsTextEvent RewardedRewarded;
-    AdsTextEvent BannerLoaded;
-    AdsEvent BannerShown;
-    AdsTextEvent BannerHidden;
 };
 
 class IMonetizationPurchases {
