@@ -17,6 +17,7 @@
 #include "../../GDPR/ConsentTest.h"
 #include "platform/engine/SavedSettings.h"
 #include "platform/vendors/StorePurchasingSimulator.h"
+#include "sdk/services/Monetization/IAP/IAPController.h"
 #include "sdk/services/Monetization/IAP/IAPManager.h"
 #include "sdk/services/Monetization/MonetizationManager.h"
 
@@ -412,6 +413,62 @@ TEST_F(IAPManagerTest, InitialisationOutcomes) {
     EXPECT_EQ(*Watch(manager.RestorePurchases()),
               "rejected: OnRestoringStart: Restoring Failed: no product is configured");
     EXPECT_FALSE(manager.ConsumeNoAds());
+}
+
+TEST_F(IAPManagerTest, ReceiptsWithoutPurchaseData) {
+    // An Apple receipt carries no purchase data to report: the purchase completes unreported.
+    auto settings = StoreSettings();
+    settings.store = Platform::StoreName::AppleAppStore;
+    auto& store = InstallStore(settings);
+    const auto transactions = RecordTransactions();
+    IAPManager manager;
+    (void)manager.Init();
+    StepSeconds(0.5);
+    EXPECT_EQ(*Watch(manager.BuyInApp("gems")), "pending");
+    StepSeconds(1.0);
+    EXPECT_TRUE(manager.HasBought("gems"));
+    EXPECT_TRUE(store.PendingTransactions().empty());
+    Step(10);
+    EXPECT_TRUE(transactions->empty());
+
+    // A purchase without a receipt cannot be granted: the buy fails and the store keeps it.
+    auto* controller =
+        dynamic_cast<Vorlin::Services::Monetization::IAP::IAPController*>(manager.Controller());
+    ASSERT_NE(controller, nullptr);
+    const auto bought = Watch(manager.BuyNoAds());
+    Platform::PurchaseEventArgs purchase;
+    purchase.purchasedProduct =
+        *controller->StoreController()->products().WithID("com.dunmere.noads");
+    EXPECT_EQ(controller->ProcessPurchase(purchase), Platform::PurchaseProcessingResult::Pending);
+    EXPECT_EQ(*bought, "rejected: No receipt");
+    EXPECT_FALSE(manager.HasNoAds());
+}
+
+TEST_F(IAPManagerTest, AConfigurationNameGivenTwiceKeepsItsFirstProduct) {
+    TestHarness::TempFolder twice;
+    twice.Write("Resources/Monetization/MonetizationConfig.json", R"({
+        "type": "MonetizationConfig",
+        "fields": {"iap": {
+            "noAds": {"bundle": "com.dunmere.noads", "type": "NON_CONSOMABLE"},
+            "otherProducts": [
+                {"name": "NoAds", "bundle": "com.dunmere.gems", "type": "CONSOMABLE"},
+                {"name": "NoAds", "bundle": "com.dunmere.vip", "type": "AUTO_RENEW_SUB"}
+            ]
+        }}
+    })");
+    StartRuntime({twice.path()});
+    auto& store = InstallStore();
+    IAPManager manager;
+    (void)manager.Init();
+    EXPECT_EQ(log().Count(Engine::LogType::Warning), 2u);
+    EXPECT_TRUE(log().Contains(Engine::LogType::Warning,
+                               "The iap name NoAds is configured twice: the first is kept"));
+    StepSeconds(0.5);
+    // The first entry, a consumable: the store gets the gems and finishes them.
+    EXPECT_EQ(*Watch(manager.BuyNoAds()), "pending");
+    StepSeconds(1.0);
+    EXPECT_TRUE(manager.HasNoAds());
+    EXPECT_TRUE(store.OwnedProducts().empty());
 }
 
 TEST_F(IAPManagerTest, TheNoAdsFlagBoughtThroughTheFrontSurvivesARestart) {
