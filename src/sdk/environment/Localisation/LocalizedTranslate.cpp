@@ -8,7 +8,9 @@
 
 #include "platform/engine/Log.h"
 #include "sdk/environment/Localisation/LanguageConverter.h"
+#include "sdk/environment/Request/APIResponse.h"
 #include "sdk/environment/StreamingAssets/StreamingAssets.h"
+#include "sdk/toolkit/NET/WebRequest.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -27,6 +29,9 @@ std::shared_ptr<LocalizedTranslate>& Instance() {
     std::call_once(registered, [] { Tools::RegisterServiceReset(&LocalizedTranslate::Reset); });
     return instance;
 }
+
+// How long a backend load of the table may take, in milliseconds.
+constexpr int kBackTimeoutMs = 5000;
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -94,7 +99,31 @@ Platform::Promise<bool> LocalizedTranslate::LoadBack(const std::optional<std::st
     if (!route) {
         return Platform::Promise<bool>::Resolved(false);
     }
-    return Platform::Promise<bool>::Resolved(false);
+    std::weak_ptr<LocalizedTranslate> weak = weak_from_this();
+    Platform::Promise<JSONNodeRef> reply;
+    try {
+        reply = Tools::NET::WebRequest::PostRequest(*route, nullptr, kBackTimeoutMs);
+    } catch (...) {
+        reply = Platform::Promise<JSONNodeRef>::Rejected(std::current_exception());
+    }
+    return reply.Then([weak, url = *route](const JSONNodeRef& json) {
+        auto self = weak.lock();
+        if (!self) {
+            return false;
+        }
+        const JSONObjectRef object = json.As<JSONObject>();
+        auto response = std::make_shared<DevTools::Request::APIResponse>();
+        response->Init(object);
+        if (!object || !response->IsSuccess() || !response->Data) {
+            // An error reply carries no table: the one loaded so far stays.
+            ShellLog::LogWarning("Translations from " + Quoted(url) +
+                                 " were not used: the reply is not a success.");
+            return false;
+        }
+        self->_translates.clear();
+        self->FillDictionary(response->Data, {});
+        return true;
+    });
 }
 
 Platform::Promise<void> LocalizedTranslate::LoadLocalFile(const std::optional<std::string>& path) {

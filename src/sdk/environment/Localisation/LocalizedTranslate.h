@@ -17,6 +17,7 @@
 // (not an object, an empty object, a key seen before) are skipped with a warning. Until the fill
 // completes lookups return their keys. Main thread only.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,9 +49,10 @@ class LocalizedTranslate : public std::enable_shared_from_this<LocalizedTranslat
     // Forgets the instance, as in a fresh process; loads still under way then change nothing.
     static void Reset();
 
-    // Replaces the table with the data object of the backend's reply to a post to route; true
-    // when it did. Without a route, and for a reply that is not a success, the table stays and
-    // the promise resolves false. A failed request rejects.
+    // Replaces the table with the entries of the data object of the backend's reply to a post
+    // to route (no parameters, 5000 ms); true when it did. Without a route, and for a reply that
+    // is not a success, the table stays and the promise resolves false. A failed request rejects
+    // with the web layer's error.
     Platform::Promise<bool> LoadBack(const std::optional<std::string>& route);
     // Adds the entries of the streaming-assets file at path; the promise resolves once the file
     // is read. Any failure (no file, "Invalid Content.", an unreadable member) is logged; the
