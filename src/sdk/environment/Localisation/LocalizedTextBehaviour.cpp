@@ -69,7 +69,6 @@ void LocalizedTextBehaviour::UpdateText() {
 
 void RegisterLocalisationTypes() {
     Engine::UI::RegisterTypes();
-    Engine::UI::RegisterTextMeshType();
     Engine::TypeRegistry::Global()
         .Add<LocalizedTextBehaviour, Engine::Behaviour>("LocalizedTextBehaviour")
         .Field("LocalizedKey", &LocalizedTextBehaviour::LocalizedKey)
