@@ -21,7 +21,10 @@ using Names = std::vector<std::string>;
 
 // A promise's outcome as text: "pending", "true" or "false".
 inline std::string Outcome(const Platform::Promise<bool>& promise) {
-    std::string text = "pending";
+    if (promise.IsPending()) {
+        return "pending";
+    }
+    std::string text;
     promise.Done([&text](bool value) { text = value ? "true" : "false"; });
     return text;
 }
@@ -45,11 +48,14 @@ class AdsTest : public ConsentTests::ConsentTest {
     // (JSON members), with a loading-screen template and an ironSource key unless they say
     // otherwise; the player is outside Europe.
     void UseSettings(const std::string& adsFields) {
-        std::string fields = R"("loadingScreenPrefab": {"template": "Test/Loading"},
-                                "ironsourceConfig": {"androidAppKey": "app-key"})";
-        if (!adsFields.empty()) {
-            fields = adsFields + ", " + fields;
-        }
+        std::string fields = adsFields;
+        const auto addDefault = [&fields](const std::string& name, const std::string& value) {
+            if (fields.find('"' + name + '"') == std::string::npos) {
+                fields += (fields.empty() ? "" : ", ") + ('"' + name + "\": " + value);
+            }
+        };
+        addDefault("loadingScreenPrefab", R"({"template": "Test/Loading"})");
+        addDefault("ironsourceConfig", R"({"androidAppKey": "app-key"})");
         assets.Write("Resources/Monetization/MonetizationConfig.json",
                      R"({"type": "MonetizationConfig", "fields": {"ads": {)" + fields + "}}}");
         assets.Write("templates/Test/Loading.json", R"({"objects": [{"name": "LoadingScreen"}]})");

@@ -88,4 +88,160 @@ TEST_F(RewardedAdsTest, TheFrontStartsTheServiceAndARewardedAdRunsItsActionOnce)
     EXPECT_EQ(granted, 11);
 }
 
+TEST_F(RewardedAdsTest, RewardAndCloseInEitherOrderGrantOnceAndResetThePacing) {
+    struct Case {
+        const char* name;
+        Platform::AdShowOutcome outcome;
+        bool rewardAfterClose;
+        int granted;
+    };
+    const Case cases[] = {
+        {"rewarded then closed", Platform::AdShowOutcome::Completed, false, 1},
+        {"closed then rewarded", Platform::AdShowOutcome::Completed, true, 1},
+        {"closed early", Platform::AdShowOutcome::Skipped, false, 0},
+        {"show failed", Platform::AdShowOutcome::Failed, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseSettings(R"("interstitialPreloadingType": "NO_PRELOADING", "minimumTime": 5)");
+        auto settings = Rewarded(0.5, 1.0, c.outcome);
+        settings.rewardAfterClose = c.rewardAfterClose;
+        UseNetwork(settings);
+        StartAds();
+        Seconds(10);
+        ASSERT_TRUE(init.IsResolved());
+        ASSERT_TRUE(ads->IsRewardedReady());
+        ASSERT_TRUE(ads->IsConditionalDisplay());
+
+        int granted = 0;
+        auto display = ads->DisplayRewarded(
+            "Level Up Rewarded", [&granted] { ++granted; }, false);
+        Seconds(1.5);
+        EXPECT_EQ(Outcome(display), "false");
+        EXPECT_EQ(granted, c.granted);
+        EXPECT_EQ(ads->IsConditionalDisplay(), c.granted == 0)
+            << "only a granted reward resets the pacing";
+        EXPECT_EQ(ads->HasRewardAction("Level Up Rewarded"), c.granted == 0)
+            << "an action whose ad gave no reward stays stored";
+        ads.reset();
+    }
+}
+
+TEST_F(RewardedAdsTest, ACallForAnotherLocationDuringADisplayLeavesTheRewardWithTheAdOnShow) {
+    UseSettings(R"("interstitialPreloadingType": "NO_PRELOADING")");
+    UseNetwork(Rewarded(0.5, 2.0, Platform::AdShowOutcome::Completed));
+    StartAds();
+    Seconds(1);
+    ASSERT_TRUE(ads->IsRewardedReady());
+    Names heard;
+    auto listening = ads->RewardedRewarded.Connect(
+        [&heard](const std::string& location) { heard.push_back(location); });
+
+    Names granted;
+    auto first = ads->DisplayRewarded(
+        "Upgrade Speed", [&granted] { granted.push_back("speed"); }, true);
+    Seconds(0.5);
+    auto second = ads->DisplayRewarded(
+        "Camp", [&granted] { granted.push_back("camp"); }, true);
+    EXPECT_EQ(Outcome(second), "pending") << "shares the display in progress";
+    Seconds(2);
+    EXPECT_EQ(Outcome(first), "false");
+    EXPECT_EQ(Outcome(second), "false");
+    EXPECT_EQ(granted, Names{"speed"});
+    EXPECT_EQ(heard, Names{"Upgrade Speed"});
+    EXPECT_TRUE(ads->HasRewardAction("Camp")) << "its own display has not run yet";
+
+    // Its own display later runs it.
+    Seconds(1);
+    auto own = ads->DisplayRewarded(
+        "Camp", [&granted] { granted.push_back("camp again"); }, true);
+    Seconds(2.5);
+    EXPECT_EQ(Outcome(own), "false");
+    EXPECT_EQ(granted, (Names{"speed", "camp again"}));
+}
+
+TEST_F(RewardedAdsTest, TheSimulatedProviderFollowsItsSettings) {
+    struct Case {
+        bool success;
+        const char* result;
+        const char* closed;
+        int granted;
+    };
+    for (const Case& c : {Case{true, "true", "", 1}, Case{false, "false", "ISSUE", 0}}) {
+        SCOPED_TRACE(c.closed);
+        UseSettings(std::string(R"("interstitialPreloadingType": "NO_PRELOADING",
+            "editorConfig": {"rewardedAvailable": true, "loadingTime": 0.5, "displayTime": 1.0,
+                             "adFinishesWithSuccess": )") +
+                    (c.success ? "true" : "false") + "}");
+        StartAds({AdsManager::EditorProviderKind()});
+        EXPECT_EQ(ads->AdsProvider()->Name(), "EDITOR ADS");
+        Seconds(0.6);
+        ASSERT_TRUE(init.IsResolved());
+        ASSERT_TRUE(ads->IsRewardedReady());
+        Names heard;
+        auto onClosed = ads->RewardedClosed.Connect(
+            [&heard](const std::string& error) { heard.push_back("closed " + error); });
+        auto onRewarded = ads->RewardedRewarded.Connect(
+            [&heard](const std::string& location) { heard.push_back("rewarded " + location); });
+
+        int granted = 0;
+        auto display = ads->DisplayRewarded(
+            "Chest", [&granted] { ++granted; }, false);
+        Seconds(1.1);
+        EXPECT_EQ(Outcome(display), c.result);
+        EXPECT_EQ(granted, c.granted);
+        Names expected{std::string("closed ") + c.closed};
+        if (c.success) {
+            expected.push_back("rewarded Chest");
+        }
+        EXPECT_EQ(heard, expected);
+        ads.reset();
+    }
+}
+
+TEST_F(RewardedAdsTest, TheProviderChoice) {
+    UseSettings("");
+    UseNetwork({});
+    EXPECT_THROW(
+        {
+            try {
+                StartAds({});
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "YOU HAVE NO PROVIDER BRIDGE IMPORTED");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_TRUE(ads->Init().IsPending()) << "the failed start never settles";
+
+    log().Clear();
+    StartAds({AdsManager::BuiltInProviders().front(), AdsManager::EditorProviderKind()});
+    EXPECT_TRUE(log().Contains(
+        Engine::LogType::Warning,
+        "YOU HAVE MORE THAN ONE PROVIDER BRIDGE. Please be sure to clean you project. On device, "
+        "the provider that will be used is : IronSourceProvider"));
+    EXPECT_EQ(ads->AdsProvider()->Name(), "IRONSOURCE");
+}
+
+TEST_F(RewardedAdsTest, WithoutAnApplicationKeyTheStartFailsButSettlesAndDisplaysMiss) {
+    UseSettings(R"("ironsourceConfig": {"androidAppKey": ""})");
+    auto& simulator = UseNetwork(Rewarded(0.5, 1.0, Platform::AdShowOutcome::Completed));
+    (void)TakeEvents({""});
+    StartAds();
+    EXPECT_FALSE(simulator.initialized());
+    EXPECT_EQ(TakeEvents({"initialize ad provider"}),
+              (Names{"initialize ad provider {state: START, provider name: IRONSOURCE}",
+                     "initialize ad provider {state: FAILED, provider name: IRONSOURCE}"}));
+    Seconds(5);
+    EXPECT_TRUE(init.IsPending())
+        << "waits for the rewarded preload, which the network never answers";
+
+    bool granted = false;
+    EXPECT_EQ(Outcome(ads->DisplayRewarded(
+                  "Chest", [&granted] { granted = true; }, false)),
+              "false");
+    EXPECT_EQ(TakeEvents({"missed"}), Names{"missed rewarded {location: Chest}"});
+    EXPECT_FALSE(granted);
+}
+
 }  // namespace
