@@ -7,7 +7,9 @@
 
 #include "AdsTest.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/ui/Button.h"
 #include "sdk/services/Monetization/Ads/Provider/IronSourceProvider.h"
+#include "sdk/services/Monetization/Ads/UI/RewardedButtonLock.h"
 
 namespace {
 
@@ -242,6 +244,41 @@ TEST_F(RewardedAdsTest, WithoutAnApplicationKeyTheStartFailsButSettlesAndDisplay
               "false");
     EXPECT_EQ(TakeEvents({"missed"}), Names{"missed rewarded {location: Chest}"});
     EXPECT_FALSE(granted);
+}
+
+TEST_F(RewardedAdsTest, TheRewardedButtonIsUsableOnlyWhileTheFrontHasAnAdReady) {
+    UseSettings(R"("interstitialPreloadingType": "NO_PRELOADING")");
+    UseNetwork(Rewarded(1.0, 1.0, Platform::AdShowOutcome::Completed));
+    MonetizationServices::SetAdsFactory([] { return std::make_unique<AdsManager>(); });
+    auto* object = runtime().CreateGameObject("WatchButton");
+    auto* button = object->AddComponent<Engine::UI::Button>();
+    object->AddComponent<Vorlin::Tools::UI::RewardedButtonLock>();
+    EXPECT_FALSE(button->interactable()) << "the front has not started";
+
+    auto& front = MonetizationManager::Instance();
+    (void)front.Init();
+    Seconds(1.1);
+    ASSERT_TRUE(front.IsRewardedReady());
+    // The front binds its events inside the load that completes the start-up, so it hears it.
+    EXPECT_TRUE(button->interactable());
+
+    auto display = front.DisplayRewarded(
+        "Chest", [] {}, true);
+    Step(2);
+    EXPECT_FALSE(button->interactable());
+    Seconds(2.2);
+    ASSERT_EQ(Outcome(display), "false");
+    EXPECT_TRUE(button->interactable()) << "the next video has loaded";
+
+    EXPECT_TRUE(button->Click());
+    EXPECT_FALSE(button->interactable()) << "a tap disables it at once";
+    runtime().Destroy(object);
+    Step();
+    // A destroyed lock hears nothing more.
+    auto later = front.DisplayRewarded(
+        "Chest", [] {}, true);
+    Seconds(2.5);
+    EXPECT_EQ(Outcome(later), "false");
 }
 
 }  // namespace
