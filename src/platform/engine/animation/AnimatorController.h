@@ -19,6 +19,14 @@
 namespace Engine {
 
 struct AnimatorState {
+    AnimatorState() = default;
+    AnimatorState(std::string stateName, std::shared_ptr<AnimationClip> clip,
+                  float stateSpeed = 1.0f, std::string nextState = {})
+        : name(std::move(stateName)),
+          motion(std::move(clip)),
+          speed(stateSpeed),
+          next(std::move(nextState)) {}
+
     std::string name;
     std::shared_ptr<AnimationClip> motion;
     // Multiplies the animator's speed in this state.

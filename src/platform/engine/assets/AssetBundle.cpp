@@ -71,7 +71,8 @@ AssetBundle::AssetBundle(Key, std::filesystem::path folder) : folder_(std::move(
         const std::string assetName = Lower(stem.generic_string());
         // Two files of one name but different extensions: the first in order answers the name.
         entries_.try_emplace(assetName, Entry{file, nullptr});
-        fileNames_.try_emplace(fileName, assetName);
+        aliases_.try_emplace(fileName, assetName);
+        aliases_.try_emplace(Lower(relative.stem().string()), assetName);
     }
 }
 
@@ -80,8 +81,8 @@ const std::string* AssetBundle::Resolve(std::string_view assetName) const {
     if (auto entry = entries_.find(lower); entry != entries_.end()) {
         return &entry->first;
     }
-    if (auto file = fileNames_.find(lower); file != fileNames_.end()) {
-        return &file->second;
+    if (auto alias = aliases_.find(lower); alias != aliases_.end()) {
+        return &alias->second;
     }
     return nullptr;
 }

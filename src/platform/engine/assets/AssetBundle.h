@@ -1,7 +1,8 @@
 #pragma once
 // Asset bundles: a folder of asset files opened as one bundle. Each file is an asset named by its
-// path inside the folder without the extension ("icons/coin" for icons/coin.png); the full file
-// name ("icons/coin.png") names it too, and names compare without regard to case. PNG and JPEG
+// path inside the folder without the extension ("icons/coin" for icons/coin.png); its path with
+// the extension ("icons/coin.png") and its short name ("coin", when no file before it in path
+// order has that short name) name it too. Names compare without regard to case. PNG and JPEG
 // files load as Texture2D, every other file as a TextAsset. A loaded asset is kept, so loading it
 // again gives the same object.
 //
@@ -81,8 +82,8 @@ class AssetBundle final : public Object {
     std::filesystem::path folder_;
     // Asset name (lower case, without extension) -> its file.
     std::map<std::string, Entry, std::less<>> entries_;
-    // Full file name (lower case) -> asset name.
-    std::map<std::string, std::string, std::less<>> fileNames_;
+    // Other names (path with extension, short name; lower case) -> asset name.
+    std::map<std::string, std::string, std::less<>> aliases_;
 };
 
 }  // namespace Engine
