@@ -9,6 +9,7 @@
 // order); dictionary sources are read in member order.
 #include <concepts>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ranges>
 #include <string>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/graphics/Texture.h"
 #include "sdk/toolkit/JSON/JSON.h"
 
 namespace Vorlin::Tools::Extensions::JSONExtensions {
@@ -191,5 +193,15 @@ Libs::JSON::JSONObjectRef Merge(const Libs::JSON::JSONObjectRef& baseObject,
 // past the end) or is appended (replace false).
 Libs::JSON::JSONArrayRef Merge(const Libs::JSON::JSONArrayRef& baseArray,
                                const Libs::JSON::JSONArrayRef& newArray, bool replace);
+
+// An image texture as {"width": pixel width, "height": pixel height, "texture": Base64 text of its
+// PNG encoding}. Throws std::runtime_error when the texture cannot be encoded (its pixels cannot
+// be read).
+[[nodiscard]] Libs::JSON::JSONObjectRef ConvertToJSON(const Engine::Texture2D& texture);
+// A new texture loaded from the Base64-decoded "texture" bytes; it takes the image's size ("width"
+// and "height" are read with AsInt). Null for a null object, text that is not Base64, or bytes
+// that are not a PNG or JPEG image.
+[[nodiscard]] std::shared_ptr<Engine::Texture2D> ConvertToTexture(
+    const Libs::JSON::JSONObjectRef& json);
 
 }  // namespace Vorlin::Tools::Extensions::JSONExtensions

@@ -1,0 +1,119 @@
+#pragma once
+// The animator: plays the states of a controller, one current state per layer, as a model of
+// state that code and tests read. Each frame, after the routines, every enabled animator
+// advances by the scaled frame time times its speed: a Play request made since the last pass
+// takes effect, the current state's time moves on, the clip's events that playback passes are
+// sent to the object (SendMessage), and a state that has played through moves to its next state.
+//
+//   animator->SetRuntimeAnimatorController(controller);
+//   animator->Play("Dig", 0, 0.0f);                     // from the start, at the next pass
+//   if (animator->GetCurrentAnimatorStateInfo(0).IsName("Dig")) { ... }
+//
+// The animator restarts every layer in its default state when it is enabled and when its
+// controller changes. A bad layer index or state name is logged and changes nothing.
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/animation/AnimatorController.h"
+
+namespace Engine {
+
+struct AnimatorStateInfo {
+    std::string name;
+    std::string layerName;
+    // Playback of the state: 0 at its start, 1 at its end, past 1 for further loops (and for a
+    // clip that does not loop, once it has ended).
+    float normalizedTime = 0.0f;
+    // Seconds of the state's clip.
+    float length = 0.0f;
+    float speed = 1.0f;
+    bool loop = false;
+
+    // The state's name, or "layer.state".
+    [[nodiscard]] bool IsName(std::string_view stateName) const;
+};
+
+struct AnimatorClipInfo {
+    std::shared_ptr<AnimationClip> clip;
+    float weight = 1.0f;
+};
+
+class Animator final : public Behaviour {
+  public:
+    static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+
+    [[nodiscard]] RuntimeAnimatorController* runtimeAnimatorController() const {
+        return controller_.get();
+    }
+    [[nodiscard]] const std::shared_ptr<RuntimeAnimatorController>& controller() const {
+        return controller_;
+    }
+    void SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller);
+
+    // Negative speeds count as 0.
+    [[nodiscard]] float speed() const { return speed_; }
+    void SetSpeed(float speed);
+
+    [[nodiscard]] int layerCount() const;
+    [[nodiscard]] bool HasState(int layer, std::string_view stateName) const;
+
+    // Plays the state at the next pass, at normalizedTime; with kKeepTime a state that is already
+    // current goes on and another one starts from its beginning. Layer -1 is the first layer that
+    // has the state.
+    void Play(std::string_view stateName, int layer, float normalizedTime = kKeepTime);
+    void Play(const std::string& stateName);
+
+    // An empty state (no name) when the layer does not exist or has no state.
+    [[nodiscard]] AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    // The current state's clip (after overrides); empty when it has none.
+    [[nodiscard]] std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
+
+    // Advances by seconds (times the speed); the engine calls it once per frame.
+    void Advance(float seconds);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    friend void RegisterGraphicsTypes();
+
+    struct Request {
+        int state;
+        float normalizedTime;
+    };
+    struct LayerState {
+        int state = -1;
+        // Seconds of playback in the state (already scaled by the state's speed).
+        float time = 0.0f;
+        bool advanced = false;
+        // Just entered: events at the state's start time fire at the next advance.
+        bool fresh = false;
+        std::optional<Request> request;
+    };
+
+    [[nodiscard]] const std::vector<AnimatorControllerLayer>& Layers() const;
+    [[nodiscard]] bool ValidLayer(int layer, const char* operation) const;
+    [[nodiscard]] std::shared_ptr<AnimationClip> ClipOf(int layer, int state) const;
+    [[nodiscard]] float NormalizedTime(int layer, const LayerState& playback) const;
+    void Restart();
+    void Enter(int layer, int state, float normalizedTime);
+    // False when the animator went away or a new request came in while events ran.
+    bool AdvanceLayer(int layer, float seconds);
+    bool FireEvents(int layer, const AnimationClip& clip, float from, float to, bool includeStart);
+    [[nodiscard]] int FindState(int layer, std::string_view stateName) const;
+
+    std::shared_ptr<RuntimeAnimatorController> controller_;
+    float speed_ = 1.0f;
+    std::vector<LayerState> playback_;
+    // Counts restarts, so that a pass notices one made by an event handler.
+    unsigned generation_ = 0;
+    Connection pass_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,91 @@
+#include "platform/engine/animation/AnimatorController.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+std::vector<std::shared_ptr<AnimationClip>> RuntimeAnimatorController::animationClips() const {
+    std::vector<std::shared_ptr<AnimationClip>> clips;
+    for (const auto& layer : layers()) {
+        for (const auto& state : layer.states) {
+            auto clip = Resolve(state.motion);
+            if (clip && std::find(clips.begin(), clips.end(), clip) == clips.end()) {
+                clips.push_back(std::move(clip));
+            }
+        }
+    }
+    return clips;
+}
+
+int AnimatorController::AddLayer(AnimatorControllerLayer layer) {
+    layers_.push_back(std::move(layer));
+    return static_cast<int>(layers_.size()) - 1;
+}
+
+AnimatorOverrideController::AnimatorOverrideController(
+    std::shared_ptr<RuntimeAnimatorController> controller) {
+    SetRuntimeAnimatorController(std::move(controller));
+}
+
+void AnimatorOverrideController::SetRuntimeAnimatorController(
+    std::shared_ptr<RuntimeAnimatorController> controller) {
+    controller_ = std::move(controller);
+    overrides_.clear();
+    if (controller_) {
+        for (auto& clip : controller_->animationClips()) {
+            overrides_.emplace_back(std::move(clip), nullptr);
+        }
+    }
+}
+
+const std::vector<AnimatorControllerLayer>& AnimatorOverrideController::layers() const {
+    static const std::vector<AnimatorControllerLayer> none;
+    return controller_ ? controller_->layers() : none;
+}
+
+std::shared_ptr<AnimationClip> AnimatorOverrideController::Resolve(
+    const std::shared_ptr<AnimationClip>& clip) const {
+    auto base = controller_ ? controller_->Resolve(clip) : clip;
+    for (const auto& [original, replacement] : overrides_) {
+        if (original == base) {
+            return replacement ? replacement : base;
+        }
+    }
+    return base;
+}
+
+void AnimatorOverrideController::GetOverrides(std::vector<ClipOverride>& overrides) const {
+    overrides = overrides_;
+}
+
+void AnimatorOverrideController::ApplyOverrides(const std::vector<ClipOverride>& overrides) {
+    for (const auto& [original, replacement] : overrides) {
+        for (auto& entry : overrides_) {
+            if (entry.first == original) {
+                entry.second = replacement;
+                break;
+            }
+        }
+    }
+}
+
+std::shared_ptr<AnimationClip> AnimatorOverrideController::Get(std::string_view clipName) const {
+    for (const auto& [original, replacement] : overrides_) {
+        if (original->name() == clipName) {
+            return replacement;
+        }
+    }
+    return nullptr;
+}
+
+void AnimatorOverrideController::Set(std::string_view clipName,
+                                     std::shared_ptr<AnimationClip> clip) {
+    for (auto& entry : overrides_) {
+        if (entry.first->name() == clipName) {
+            entry.second = std::move(clip);
+            return;
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,106 @@
+#pragma once
+// What an animator plays: a controller of layers, each a set of named states with a clip, a
+// speed, and optionally the state that follows once the clip has played through; and the
+// override controller, which plays another controller with some of its clips replaced.
+//
+//   auto controller = std::make_shared<Engine::AnimatorController>("Digger");
+//   controller->AddLayer({"Base", {{"Idle", idle}, {"Dig", dig, 1.0f, "Idle"}}});
+//   auto skin = std::make_shared<Engine::AnimatorOverrideController>(controller);
+//   skin->Set("Dig", goldenDig);     // the layer's "Dig" state now plays goldenDig
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/animation/AnimationClip.h"
+
+namespace Engine {
+
+struct AnimatorState {
+    AnimatorState() = default;
+    AnimatorState(std::string stateName, std::shared_ptr<AnimationClip> clip,
+                  float stateSpeed = 1.0f, std::string nextState = {})
+        : name(std::move(stateName)),
+          motion(std::move(clip)),
+          speed(stateSpeed),
+          next(std::move(nextState)) {}
+
+    std::string name;
+    std::shared_ptr<AnimationClip> motion;
+    // Multiplies the animator's speed in this state.
+    float speed = 1.0f;
+    // The state entered once this one has played through (normalised time 1); empty: none.
+    std::string next;
+};
+
+struct AnimatorControllerLayer {
+    std::string name;
+    std::vector<AnimatorState> states;
+    // Entered when the animator starts; empty: the first state.
+    std::string defaultState;
+};
+
+using ClipOverride = std::pair<std::shared_ptr<AnimationClip>, std::shared_ptr<AnimationClip>>;
+
+class RuntimeAnimatorController : public Object {
+  public:
+    [[nodiscard]] virtual const std::vector<AnimatorControllerLayer>& layers() const = 0;
+    // The clip played in place of a state's clip.
+    [[nodiscard]] virtual std::shared_ptr<AnimationClip> Resolve(
+        const std::shared_ptr<AnimationClip>& clip) const {
+        return clip;
+    }
+    // Every distinct clip the states play, in layer and state order.
+    [[nodiscard]] std::vector<std::shared_ptr<AnimationClip>> animationClips() const;
+
+  protected:
+    RuntimeAnimatorController() = default;
+};
+
+class AnimatorController final : public RuntimeAnimatorController {
+  public:
+    explicit AnimatorController(std::string name = {}) { SetName(std::move(name)); }
+
+    [[nodiscard]] const std::vector<AnimatorControllerLayer>& layers() const override {
+        return layers_;
+    }
+    // Returns the layer's index.
+    int AddLayer(AnimatorControllerLayer layer);
+
+  private:
+    std::vector<AnimatorControllerLayer> layers_;
+};
+
+class AnimatorOverrideController final : public RuntimeAnimatorController {
+  public:
+    explicit AnimatorOverrideController(std::shared_ptr<RuntimeAnimatorController> controller = {});
+
+    [[nodiscard]] const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController()
+        const {
+        return controller_;
+    }
+    // Replaces the controller; the overrides start empty again.
+    void SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller);
+
+    [[nodiscard]] const std::vector<AnimatorControllerLayer>& layers() const override;
+    [[nodiscard]] std::shared_ptr<AnimationClip> Resolve(
+        const std::shared_ptr<AnimationClip>& clip) const override;
+
+    // One pair per clip of the controller: (its clip, the override or null).
+    [[nodiscard]] int overridesCount() const { return static_cast<int>(overrides_.size()); }
+    void GetOverrides(std::vector<ClipOverride>& overrides) const;
+    // Sets the override of each pair's clip (null removes it); pairs whose first clip is not one
+    // of the controller's are ignored.
+    void ApplyOverrides(const std::vector<ClipOverride>& overrides);
+    // The override of the first clip of this name; null when none is set or no clip has it.
+    [[nodiscard]] std::shared_ptr<AnimationClip> Get(std::string_view clipName) const;
+    void Set(std::string_view clipName, std::shared_ptr<AnimationClip> clip);
+
+  private:
+    std::shared_ptr<RuntimeAnimatorController> controller_;
+    std::vector<ClipOverride> overrides_;
+};
+
+}  // namespace Engine
