@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/engine/graphics/Texture.h"
+#include "sdk/toolkit/Extensions/ImageExtensions.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::DevTools::Request {
@@ -22,6 +24,15 @@ FormFile::FormFile(std::string path, std::optional<std::string> name) : m_Path(s
 
 FormFile::FormFile(ByteArray bytes, std::string name, std::optional<std::string> mimeType) {
     Init(std::move(bytes), std::move(name), std::move(mimeType));
+}
+
+FormFile::FormFile(const Engine::Texture2D& texture, std::string name) : m_Name(std::move(name)) {
+    try {
+        m_Bytes = Tools::Extensions::ImageExtensions::GetBytes(texture);
+    } catch (const std::runtime_error&) {
+        // The engine has logged why; Bytes() stays empty.
+    }
+    m_MimeType = MimeTypeFromName(m_Name);
 }
 
 void FormFile::Init(ByteArray bytes, std::string name, std::optional<std::string> mimeType) {

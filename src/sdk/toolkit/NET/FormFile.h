@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class Texture2D;
+}
+
 namespace Vorlin::Services::DevTools::Request {
 
 class FormFile {
@@ -22,6 +26,10 @@ class FormFile {
     FormFile(std::string path, std::optional<std::string> name);
     // Takes the three values over; a missing type is derived from the name.
     FormFile(ByteArray bytes, std::string name, std::optional<std::string> mimeType);
+
+    // The texture as PNG under the name (type from the name). A texture that cannot be encoded
+    // leaves Bytes() empty (a post carrying it is refused).
+    FormFile(const Engine::Texture2D& texture, std::string name);
 
     // Sets the three values, deriving a missing type from the name; Path() is left as it is.
     void Init(ByteArray bytes, std::string name, std::optional<std::string> mimeType);

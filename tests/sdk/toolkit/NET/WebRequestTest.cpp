@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "WebRequestTest.h"
+#include "platform/engine/graphics/Texture.h"
+#include "sdk/toolkit/Extensions/ImageExtensions.h"
 #include "sdk/toolkit/JSON/JSON.h"
 
 namespace {
@@ -320,6 +322,18 @@ TEST(FormFileTest, TypeComesFromTheLastExtensionExactly) {
     EXPECT_EQ(file.MimeType(), "text/json");
     EXPECT_FALSE(file.Path().has_value());
     EXPECT_EQ(FormFile("plain-name.png", std::nullopt).Name(), "plain-name.png");
+}
+
+TEST(FormFileTest, ATextureIsSentAsPngThatDecodesBackToItsPixels) {
+    Engine::Texture2D texture(3, 2);
+    texture.SetPixel(1, 1, Engine::Color(1.0F, 0.0F, 0.0F, 1.0F));
+    const FormFile file(texture, "shot.png");
+    ASSERT_TRUE(file.Bytes().has_value());
+    EXPECT_EQ(file.MimeType(), "image/png");
+    const auto decoded = Vorlin::Tools::Extensions::ImageExtensions::LoadTexture(*file.Bytes());
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->width(), 3);
+    EXPECT_EQ(decoded->GetPixel(1, 1), texture.GetPixel(1, 1));
 }
 
 }  // namespace
