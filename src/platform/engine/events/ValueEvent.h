@@ -19,71 +19,13 @@
 namespace Engine {
 
 template <class T>
-class ValueEvent {
+class ValueEvent : public EventReceivers<const T&> {
   public:
-    using Listener = std::function<void(const T&)>;
     using Argument = T;
 
-    ValueEvent() = default;
-    ValueEvent(const ValueEvent&) = delete;
-    ValueEvent& operator=(const ValueEvent&) = delete;
-
-    ListenerId AddListener(Listener listener) {
-        const ListenerId id = listeners_->nextId++;
-        listeners_->entries.push_back(
-            std::make_shared<Entry>(Entry{id, std::move(listener), true}));
-        return id;
-    }
-    bool RemoveListener(ListenerId id) {
-        auto& entries = listeners_->entries;
-        for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if ((*it)->id == id) {
-                (*it)->live = false;
-                entries.erase(it);
-                return true;
-            }
-        }
-        return false;
-    }
-    void RemoveAllListeners() {
-        for (auto& entry : listeners_->entries) {
-            entry->live = false;
-        }
-        listeners_->entries.clear();
-    }
-    [[nodiscard]] std::size_t listenerCount() const { return listeners_->entries.size(); }
-
-    [[nodiscard]] std::vector<PersistentCall>& persistentCalls() { return calls_; }
-    [[nodiscard]] const std::vector<PersistentCall>& persistentCalls() const { return calls_; }
-    [[nodiscard]] std::size_t GetPersistentEventCount() const { return calls_.size(); }
-
-    void Invoke(const T& value) {
-        auto listeners = listeners_;
-        const auto snapshot = listeners->entries;
-        InvokePersistentCalls(calls_, Dynamic(value));
-        for (const auto& entry : snapshot) {
-            if (!entry->live) {
-                continue;
-            }
-            try {
-                entry->listener(value);
-            } catch (...) {
-                Debug::LogException(std::current_exception());
-            }
-        }
-    }
+    void Invoke(const T& value) { this->InvokeReceivers(Dynamic(value), value); }
 
   private:
-    struct Entry {
-        ListenerId id;
-        Listener listener;
-        bool live;
-    };
-    struct Listeners {
-        std::vector<std::shared_ptr<Entry>> entries;
-        ListenerId nextId = 1;
-    };
-
     static MethodArg Dynamic(const T& value) {
         if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> ||
                       std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
@@ -97,24 +39,9 @@ class ValueEvent {
             return {};
         }
     }
-
-    std::vector<PersistentCall> calls_;
-    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
 };
 
-// Read from an array of persistent calls; the listeners added by code are kept.
 template <class T>
-struct FieldTraits<ValueEvent<T>> {
-    static void Read(const nlohmann::json& node, ValueEvent<T>& value, ReadContext& context,
-                     const std::string& path) {
-        ReadPersistentCalls(node, value.persistentCalls(), context, path);
-    }
-    static nlohmann::json Write(const ValueEvent<T>& value, WriteContext& context) {
-        return WritePersistentCalls(value.persistentCalls(), context);
-    }
-    static void Copy(const ValueEvent<T>& source, ValueEvent<T>& target, CopyContext& context) {
-        CopyPersistentCalls(source.persistentCalls(), target.persistentCalls(), context);
-    }
-};
+struct FieldTraits<ValueEvent<T>> : PersistentCallsTraits<ValueEvent<T>> {};
 
 }  // namespace Engine

@@ -59,14 +59,16 @@ concept PersistentEventValue = std::same_as<T, int> || std::same_as<T, float> ||
 
 using ListenerId = std::uint64_t;
 
+// What every wired event holds: its persistent calls and the listeners added by code. Args are
+// the listeners' parameters; the event types below add Invoke.
 template <class... Args>
-requires(sizeof...(Args) <= 1 && (PersistentEventValue<Args> && ...)) class PersistentEvent {
+class EventReceivers {
   public:
     using Listener = std::function<void(Args...)>;
 
-    PersistentEvent() = default;
-    PersistentEvent(const PersistentEvent&) = delete;
-    PersistentEvent& operator=(const PersistentEvent&) = delete;
+    EventReceivers() = default;
+    EventReceivers(const EventReceivers&) = delete;
+    EventReceivers& operator=(const EventReceivers&) = delete;
 
     // The listener stays until removed; the id removes it.
     ListenerId AddListener(Listener listener) {
@@ -100,12 +102,16 @@ requires(sizeof...(Args) <= 1 && (PersistentEventValue<Args> && ...)) class Pers
     [[nodiscard]] const std::vector<PersistentCall>& persistentCalls() const { return calls_; }
     [[nodiscard]] std::size_t GetPersistentEventCount() const { return calls_.size(); }
 
-    // Listeners added meanwhile wait for the next invocation. Safe when a receiver destroys the
-    // event's owner.
-    void Invoke(Args... args) {
+  protected:
+    ~EventReceivers() = default;
+
+    // Runs the persistent calls with the dynamic value, then the listeners with args. Listeners
+    // added meanwhile wait for the next invocation. Safe when a receiver destroys the event's
+    // owner.
+    void InvokeReceivers(const MethodArg& dynamic, Args... args) {
         auto listeners = listeners_;
         const auto snapshot = listeners->entries;
-        InvokePersistentCalls(calls_, Dynamic(args...));
+        InvokePersistentCalls(calls_, dynamic);
         for (const auto& entry : snapshot) {
             if (!entry->live) {
                 continue;
@@ -129,21 +135,29 @@ requires(sizeof...(Args) <= 1 && (PersistentEventValue<Args> && ...)) class Pers
         ListenerId nextId = 1;
     };
 
-    static MethodArg Dynamic() { return {}; }
-    template <class T>
-    static MethodArg Dynamic(const T& value) {
-        return MethodArg(std::in_place_type<T>, value);
-    }
-
     std::vector<PersistentCall> calls_;
     // Shared so that an invocation keeps it while its receivers run.
     std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
 };
 
-// Read from an array of persistent calls; the listeners added by code are kept.
 template <class... Args>
-struct FieldTraits<PersistentEvent<Args...>> {
-    using Event = PersistentEvent<Args...>;
+requires(sizeof...(Args) <= 1 && (PersistentEventValue<Args> && ...)) class PersistentEvent
+    : public EventReceivers<Args...> {
+  public:
+    void Invoke(Args... args) { this->InvokeReceivers(Dynamic(args...), args...); }
+
+  private:
+    static MethodArg Dynamic() { return {}; }
+    template <class T>
+    static MethodArg Dynamic(const T& value) {
+        return MethodArg(std::in_place_type<T>, value);
+    }
+};
+
+// Field traits of an event type: read from an array of persistent calls, written and copied as
+// one; the listeners added by code are kept.
+template <class Event>
+struct PersistentCallsTraits {
     static void Read(const nlohmann::json& node, Event& value, ReadContext& context,
                      const std::string& path) {
         ReadPersistentCalls(node, value.persistentCalls(), context, path);
@@ -155,5 +169,8 @@ struct FieldTraits<PersistentEvent<Args...>> {
         CopyPersistentCalls(source.persistentCalls(), target.persistentCalls(), context);
     }
 };
+
+template <class... Args>
+struct FieldTraits<PersistentEvent<Args...>> : PersistentCallsTraits<PersistentEvent<Args...>> {};
 
 }  // namespace Engine
