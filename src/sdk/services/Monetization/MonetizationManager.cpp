@@ -17,17 +17,6 @@ namespace {
 using Tools::LogSource;
 using Tools::ShellLog;
 
-// The message of a caught exception; a non-standard one has none to tell.
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 // Calls start() and gives its promise; a throw, or no service, gives a rejected promise.
 template <class F>
 Platform::Promise<void> StartStage(bool present, F&& start) {
@@ -79,7 +68,8 @@ Platform::Promise<bool> MonetizationManager::Init() {
                 return;
             }
             _gdprContainer.CorrectlyInit = -1;
-            ShellLog::LogError(LogSource::GDPR, "Fail to Init : " + MessageOf(error));
+            ShellLog::LogError(LogSource::GDPR,
+                               "Fail to Init : " + Engine::ExceptionMessage(error));
         })
         .Then([this, alive]() -> Platform::Promise<void> {
             if (alive.expired()) {
@@ -98,7 +88,7 @@ Platform::Promise<bool> MonetizationManager::Init() {
                 return;
             }
             _adsContainer.CorrectlyInit = -1;
-            ShellLog::LogError(LogSource::Ads, "Fail to Init : " + MessageOf(error));
+            ShellLog::LogError(LogSource::Ads, "Fail to Init : " + Engine::ExceptionMessage(error));
         })
         .Then([this, alive, purchaseInit]() -> Platform::Promise<void> {
             if (alive.expired()) {
@@ -116,7 +106,7 @@ Platform::Promise<bool> MonetizationManager::Init() {
                 return;
             }
             _iapContainer.CorrectlyInit = -1;
-            ShellLog::LogError(LogSource::IAP, "Fail to Init : " + MessageOf(error));
+            ShellLog::LogError(LogSource::IAP, "Fail to Init : " + Engine::ExceptionMessage(error));
         })
         .Then([this, alive, startTime] {
             if (alive.expired() || _iapContainer.CorrectlyInit != 0) {

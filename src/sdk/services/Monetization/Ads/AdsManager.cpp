@@ -28,16 +28,6 @@ std::string ErrorMessage(const std::string& error) {
     return "error: " + error;
 }
 
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 }  // namespace
 
 std::vector<AdsProviderKind> AdsManager::BuiltInProviders() {
@@ -99,7 +89,7 @@ Platform::Promise<void> AdsManager::Init() {
             return Preload();
         })
         .Catch([](const std::exception_ptr& error) {
-            Engine::Debug::LogError("[Ads] " + MessageOf(error));
+            Engine::Debug::LogError("[Ads] " + Engine::ExceptionMessage(error));
         })
         .Done([result = initResult_] { result.Resolve(); });
 
