@@ -14,7 +14,8 @@
 // There is no default: without settings, or with settings that are refused (a key that is not
 // exactly 32 bytes, a table that is not ten upper-case letters), Init() logs a clear error and
 // every Encrypt throws. Neither value is ever logged. Init() runs at the first signature when
-// nobody called it; tests call Configure() with their own values and Reset() between tests.
+// nobody called it; tests call Configure() with their own values. Reset() (also run by
+// ResetServiceState) forgets them.
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
