@@ -19,8 +19,11 @@
 #include "TestBackend.h"
 #include "platform/engine/web/WebTransport.h"
 #include "platform/promise/Promise.h"
+#include "sdk/environment/GamingCloud/ApplicationController.h"
 #include "sdk/environment/GamingCloud/MemberController.h"
+#include "sdk/environment/GamingCloud/Session.h"
 #include "sdk/environment/Loader/DataLoader.h"
+#include "sdk/environment/SDK/SDK.h"
 #include "sdk/environment/Signature/Encryption.h"
 
 namespace BackendTests {
@@ -67,9 +70,13 @@ class BackendTest : public EnvironmentTests::EnvironmentTest {
         backend_.reset();
     }
 
-    // The request layer's and the loader's process state (the environment fixture resets the
-    // cache, the executor and the registered service states).
+    // The process state of the request layer, the loader, the start-up, the session and the
+    // selected application (the environment fixture resets the cache, the executor and the
+    // registered service states).
     static void ResetBackendState() {
+        Vorlin::SDK::Reset();
+        Vorlin::Services::GamingCloud::Session::Reset();
+        Vorlin::Services::GamingCloud::ApplicationController::Reset();
         Vorlin::Services::DevTools::DataLoader::Reset();
         Vorlin::Services::GamingCloud::MemberController::Reset();
         Vorlin::Services::DevTools::Encryption::Reset();
