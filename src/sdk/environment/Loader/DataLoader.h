@@ -122,6 +122,11 @@ class DataLoader {
   private:
     // Whether the route may leave the device in the offline account mode.
     [[nodiscard]] static bool MayGoOnline(const std::string& route, bool adminUse);
+    // The post of a load: the queue replayed first with poolRequest, and the request queued
+    // when its host cannot be resolved.
+    [[nodiscard]] static Platform::Promise<Request::APIResponseRef> PostOnline(
+        const std::string& route, const Libs::JSON::JSONObjectRef& parameters, bool useAppSlug,
+        bool adminUse, bool poolRequest, bool needSDKInitialized, const FormFileRef& file);
 
     // What the steps of one typed load share.
     template <class T>

@@ -14,6 +14,8 @@
 // and those after it. Only one flush works on the queue at a time: a flush asked for while
 // another runs waits for that one and settles with it.
 #include <cstddef>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,15 +39,21 @@ class RequestsPool {
     // start-up, so replays must not wait for the start-up.
     [[nodiscard]] Platform::Promise<bool> Flush(bool isSDKInit);
 
-    [[nodiscard]] const std::vector<APIRequestRef>& Requests() const { return _pooledRequests; }
-    [[nodiscard]] bool IsFlushing() const { return m_Running.has_value(); }
+    // The waiting requests, oldest first.
+    [[nodiscard]] const std::vector<APIRequestRef>& Requests() const { return m_State->requests; }
+    [[nodiscard]] bool IsFlushing() const { return m_State->running.has_value(); }
 
   private:
-    void Store() const;
-    void FlushNext(bool isSDKInit, const Platform::Promise<bool>& done);
+    // Shared with the steps of a running flush, which may outlive the queue object.
+    struct State {
+        std::vector<APIRequestRef> requests;
+        std::optional<Platform::Promise<bool>> running;
+    };
+    static void Store(const State& state);
+    static void FlushNext(const std::shared_ptr<State>& state, bool isSDKInit);
+    static void Finish(const std::shared_ptr<State>& state, const std::exception_ptr& error);
 
-    std::vector<APIRequestRef> _pooledRequests;
-    std::optional<Platform::Promise<bool>> m_Running;
+    std::shared_ptr<State> m_State = std::make_shared<State>();
 };
 
 }  // namespace Vorlin::Services::DevTools::Request

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdk/environment/Cache/DataCache.h"
+#include "sdk/environment/GamingCloud/Session.h"
 
 namespace Vorlin::Services::Security {
 
@@ -55,8 +56,8 @@ JSONObjectRef ActionToken::ToJSON() const {
 }
 
 std::string ActionToken::user_token_id() const {
-    // The session's id joins here once the player session is known to this layer.
-    return "_" + action_id + "action_token";
+    const auto& session = GamingCloud::Session::Instance();
+    return session->Id.value_or("") + "_" + action_id + "action_token";
 }
 
 std::string ActionToken::NewGuid() {
