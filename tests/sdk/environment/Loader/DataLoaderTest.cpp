@@ -147,6 +147,29 @@ TEST_F(DataLoaderTest, RefusedRoutesNeverLeaveTheDevice) {
     EXPECT_EQ(backend().Hits(route), 0);
 }
 
+TEST_F(DataLoaderTest, AdministrativeMapsGoOnlineWithTheMembersCredentials) {
+    using Vorlin::Services::GamingCloud::ENVIRONMENT;
+    using Vorlin::Services::GamingCloud::MemberController;
+    const std::string stage(Vorlin::Services::GamingCloud::WorkspaceSettings::StageHost());
+    auto load = [] {
+        return DataLoader::GetMap<Item>("/admin/member/get/applications", "memberships", nullptr,
+                                        "ORGS", false, std::nullopt, true, false, false, true, 3,
+                                        TIME_UNIT::Hours);
+    };
+    EXPECT_EQ(Settle(load()).message(), "You are not logged in.");
+    auto login = JSONObject::Create();
+    login->Add("id", JSONNodeRef(TestBackend::MemberId(stage)));
+    login->Add("token", JSONNodeRef(TestBackend::MemberToken(stage)));
+    MemberController::GetSession(ENVIRONMENT::STAGE)->Open(login);
+    const auto map = Settle(load());
+    ASSERT_TRUE(map.value) << map.message();
+    ASSERT_EQ(map.value->size(), 1U);
+    EXPECT_TRUE(map.value->contains("vorlin"));
+    // forceReset with adminUse skips the cache: every load posts.
+    (void)Settle(load());
+    EXPECT_EQ(backend().Hits("/admin/member/get/applications"), 2);
+}
+
 // --- the pooled-request queue ---
 
 class PooledRequestsTest : public DataLoaderTest {
