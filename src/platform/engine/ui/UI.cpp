@@ -1,6 +1,7 @@
 #include "platform/engine/ui/UI.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/ui/TextMesh.h"
 
 namespace Engine::UI {
 
@@ -25,6 +26,7 @@ void RegisterTypes() {
         .Field("isOn", &Toggle::isOn_)
         .Field("onValueChanged", &Toggle::onValueChanged)
         .Method("SetIsOn", &Toggle::SetIsOn);
+    RegisterTextMeshType();
 }
 
 }  // namespace Engine::UI
