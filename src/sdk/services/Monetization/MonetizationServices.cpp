@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "sdk/services/Monetization/Ads/AdsManager.h"
+#include "sdk/services/Monetization/IAP/IAPManager.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 
 namespace Vorlin::Services::Monetization {
@@ -32,12 +34,12 @@ void MonetizationServices::SetPurchasesFactory(PurchasesFactory factory) {
 
 std::unique_ptr<IMonetizationAds> MonetizationServices::MakeAds() {
     const auto& factory = State().ads;
-    return factory ? factory() : nullptr;
+    return factory ? factory() : std::make_unique<Ads::AdsManager>();
 }
 
 std::unique_ptr<IMonetizationPurchases> MonetizationServices::MakePurchases() {
     const auto& factory = State().purchases;
-    return factory ? factory() : nullptr;
+    return factory ? factory() : std::make_unique<IAP::IAPManager>();
 }
 
 void MonetizationServices::Reset() {

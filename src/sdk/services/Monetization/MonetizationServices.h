@@ -1,11 +1,12 @@
 #pragma once
 // The advertising service and the purchase flow as the monetization front sees them.
 //
-// Seam: both services sit above the front's folder in the build order of this issue, so the front
-// talks to them only through IMonetizationAds and IMonetizationPurchases, and the services supply
-// themselves with MonetizationServices::SetAdsFactory / SetPurchasesFactory before the front is
-// first used. Without a factory the front's container for that service stays empty and its stage
-// of the start-up fails; the front then refuses that service's operations.
+// The front talks to the services only through IMonetizationAds and IMonetizationPurchases. It
+// makes them through MonetizationServices: the advertising service (Ads::AdsManager) and the
+// purchase flow (IAP::IAPManager) unless a factory set with SetAdsFactory / SetPurchasesFactory
+// says otherwise (tests, development runs). A factory that makes nothing leaves the front's
+// container for that service empty: its stage of the start-up fails and the front then refuses
+// that service's operations.
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,7 +96,7 @@ class MonetizationServices {
     static void SetAdsFactory(AdsFactory factory);
     static void SetPurchasesFactory(PurchasesFactory factory);
 
-    // A new service from the factory, null when none is set.
+    // A new service from the factory set, else the built-in one; null when the factory makes none.
     [[nodiscard]] static std::unique_ptr<IMonetizationAds> MakeAds();
     [[nodiscard]] static std::unique_ptr<IMonetizationPurchases> MakePurchases();
 

@@ -116,7 +116,10 @@ class MonetizationManagerTest : public ConsentTests::ConsentTest {
         MonetizationManager::Reset();
     }
 
+    // A service not supplied is one the factory fails to make.
     void SupplyServices(bool ads, bool purchases) {
+        MonetizationServices::SetAdsFactory([] { return nullptr; });
+        MonetizationServices::SetPurchasesFactory([] { return nullptr; });
         if (ads) {
             MonetizationServices::SetAdsFactory([this] {
                 auto made = std::make_unique<FakeAds>(calls);
@@ -347,6 +350,7 @@ TEST_F(MonetizationManagerTest, PurchasesAreAwaitedLastAndTheirFailureLeavesTheR
 }
 
 TEST_F(MonetizationManagerTest, NoServiceAtAllRefusesBothAsFailed) {
+    SupplyServices(false, false);
     InEurope(false);
     (void)Front().Init();
     ExpectAllRefused(kAds + "Didn't initialized correctly", kIAP + "Didn't initialized correctly");

@@ -235,8 +235,7 @@ TEST_F(RewardedAdsTest, WithoutAnApplicationKeyTheStartFailsButSettlesAndDisplay
               (Names{"initialize ad provider {state: START, provider name: IRONSOURCE}",
                      "initialize ad provider {state: FAILED, provider name: IRONSOURCE}"}));
     Seconds(5);
-    EXPECT_TRUE(init.IsPending())
-        << "waits for the rewarded preload, which the network never answers";
+    EXPECT_FALSE(init.IsPending()) << "the preloads fail without a started network";
 
     bool granted = false;
     EXPECT_EQ(Outcome(ads->DisplayRewarded(

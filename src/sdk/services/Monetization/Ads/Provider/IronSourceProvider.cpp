@@ -3,6 +3,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/vendors/AdMediationNetwork.h"
 #include "sdk/services/Monetization/MonetizationConfig.h"
+#include "sdk/toolkit/Runtime/MainThreadExecutor.h"
 
 namespace Vorlin::Services::Monetization::Ads::Provider {
 namespace {
@@ -37,6 +38,7 @@ void IronSourceProvider::Init(AdsManager& /*managerInstance*/) {
     }
     Subscribe();
     Network().Init(appKey);
+    started_ = true;
     Network().ShouldTrackNetworkState(true);
     ProviderInitialized.Emit(true);
 }
@@ -88,17 +90,38 @@ void IronSourceProvider::SetUserConsent(bool consent) {
     Network().SetConsent(consent);
 }
 
+void IronSourceProvider::FailLoad(AdsTextEvent IAdsProvider::*loaded) {
+    Tools::Runtime::MainThreadExecutor::ExecuteInUpdate(
+        [this, loaded, alive = std::weak_ptr<int>(lifetime_)] {
+            if (!alive.expired()) {
+                (this->*loaded).Emit(NotStartedText);
+            }
+        });
+}
+
 void IronSourceProvider::LoadInterstitial() {
+    if (!started_) {
+        FailLoad(&IAdsProvider::InterstitialLoaded);
+        return;
+    }
     Network().LoadInterstitial();
 }
 
 void IronSourceProvider::LoadRewarded() {
+    if (!started_) {
+        FailLoad(&IAdsProvider::RewardedLoaded);
+        return;
+    }
     if (Network().IsRewardedVideoAvailable()) {
         RewardedLoaded.Emit("");
     }
 }
 
 void IronSourceProvider::LoadBanner() {
+    if (!started_) {
+        FailLoad(&IAdsProvider::BannerLoaded);
+        return;
+    }
     Network().LoadBanner(Platform::BannerSize::BANNER(),
                          PositionOf(MonetizationConfig::Instance().Ads().BannerPosition()));
 }

@@ -2,12 +2,15 @@
 // IronSourceProvider: the ad provider used on devices, over the platform's ad-mediation network
 // (Platform::Vendors::AdNetwork()). Init starts the network with the Android application key of
 // the settings and raises ProviderInitialized(true) at once, without waiting for the network;
-// without a key it raises ProviderInitialized(false) and leaves the network alone.
+// without a key it raises ProviderInitialized(false) and leaves the network alone; every load
+// then fails in the next frame with NotStartedText, so the mechanisms' retries run out and a
+// start-up that waits for its preloads still settles.
 //
 // Every rewarded close carries the error text "NO REWARD. USE CALLBACK": a rewarded display
 // therefore ends false even when the reward was granted, and only RewardedRewarded tells that
 // it was. Rewarded videos load by themselves: LoadRewarded answers at once when one is
 // available and otherwise waits for the network's availability report. Main thread only.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@ class IronSourceProvider final : public IAdsProvider {
     static constexpr const char* TypeName = "IronSourceProvider";
     static constexpr const char* RewardedCloseText = "NO REWARD. USE CALLBACK";
     static constexpr const char* NoRewardedText = "NO REWARDED FETCHED";
+    static constexpr const char* NotStartedText = "NO IRONSOURCE APPLICATION KEY";
     // The scene object that stands for the network's event receiver.
     static constexpr const char* EventsObjectName = "IronSourceEvents";
 
@@ -44,7 +48,12 @@ class IronSourceProvider final : public IAdsProvider {
 
   private:
     void Subscribe();
+    // Without a started network: raises the load's failure in the next frame.
+    void FailLoad(AdsTextEvent IAdsProvider::*loaded);
 
+    bool started_ = false;
+    // Lets a failure posted for the next frame tell that the provider has gone.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     bool IsReady_ = false;
     bool _wasRewarded = false;
     std::vector<Engine::Connection> connections_;
