@@ -135,17 +135,17 @@ TEST_F(RequestHandlerTest, AnAccountRouteIsRefusedOnTheDeviceInOfflineMode) {
 
 TEST_F(RequestHandlerTest, AdministrativeRequestsNeedAnOpenMemberSession) {
     const auto refused =
-        Settle(RequestHandler::PostAsAdmin("/admin/application/get", nullptr, false));
+        Settle(RequestHandler::PostAsAdmin("/admin/member/get/applications", nullptr, false));
     EXPECT_EQ(CodeOf(refused), ERROR_STATUS::NOT_LOGGED_IN);
     EXPECT_EQ(refused.message(), "You are not logged in.");
     EXPECT_TRUE(backend().Requests().empty());
 
     // The workspace's server (STAGE) with its own member's credentials, under "/api".
     OpenMember(ENVIRONMENT::STAGE, kStage);
-    const auto reply = Settle(RequestHandler::PostAsAdmin(
-        "/admin/application/get", Parameters(R"({"appSlug":"dunmere"})"), false));
+    const auto reply =
+        Settle(RequestHandler::PostAsAdmin("/admin/member/get/applications", nullptr, false));
     ASSERT_TRUE(reply.value) << reply.message();
-    const auto sent = backend().Requests("/admin/application/get");
+    const auto sent = backend().Requests("/admin/member/get/applications");
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].slug, "api");
     EXPECT_EQ(sent[0].host, kStage);
@@ -156,7 +156,7 @@ TEST_F(RequestHandlerTest, AdministrativeRequestsNeedAnOpenMemberSession) {
     // A wrong token logs the members out.
     MemberController::GetSession(ENVIRONMENT::STAGE)->Token = "expired";
     const auto wrong =
-        Settle(RequestHandler::PostAsAdmin("/admin/application/get", nullptr, false));
+        Settle(RequestHandler::PostAsAdmin("/admin/member/get/applications", nullptr, false));
     EXPECT_EQ(CodeOf(wrong), ERROR_STATUS::WRONG_TOKEN);
     EXPECT_FALSE(MemberController::IsSessionOpen(ENVIRONMENT::STAGE));
 }
