@@ -1,0 +1,308 @@
+#include "TestBackend.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <utility>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include "platform/engine/web/WebTransport.h"
+#include "sdk/environment/Signature/Encryption.h"
+#include "sdk/environment/Workspace/WorkspaceSettings.h"
+#include "sdk/toolkit/JSON/JSON.h"
+
+namespace BackendTests {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Vorlin::Libs::JSON::JSONNodeRef;
+using Vorlin::Libs::JSON::JSONObject;
+using Vorlin::Services::GamingCloud::WorkspaceSettings;
+
+struct KeyDeleter {
+    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct CertificateDeleter {
+    void operator()(X509* certificate) const { X509_free(certificate); }
+};
+struct BioDeleter {
+    void operator()(BIO* bio) const { BIO_free(bio); }
+};
+
+// A self-signed certificate naming both backend hosts, good for a day; it is its own CA.
+void WriteCertificate(const std::filesystem::path& certificateFile,
+                      const std::filesystem::path& keyFile) {
+    const std::string stage(WorkspaceSettings::StageHost());
+    const std::string production(WorkspaceSettings::ProductionHost());
+    const std::unique_ptr<EVP_PKEY, KeyDeleter> key(EVP_EC_gen("P-256"));
+    const std::unique_ptr<X509, CertificateDeleter> certificate(X509_new());
+    if (!key || !certificate) {
+        throw std::runtime_error("cannot make a test certificate");
+    }
+    X509* cert = certificate.get();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+    X509_set_pubkey(cert, key.get());
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(stage.c_str()), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+    const std::string altNames = "DNS:" + stage + ",DNS:" + production;
+    X509_EXTENSION* extension =
+        X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, altNames.c_str());
+    X509_add_ext(cert, extension, -1);
+    X509_EXTENSION_free(extension);
+    if (X509_sign(cert, key.get(), EVP_sha256()) == 0) {
+        throw std::runtime_error("cannot sign the test certificate");
+    }
+    const std::unique_ptr<BIO, BioDeleter> certOut(BIO_new_file(certificateFile.c_str(), "w"));
+    const std::unique_ptr<BIO, BioDeleter> keyOut(BIO_new_file(keyFile.c_str(), "w"));
+    if (!certOut || !keyOut || PEM_write_bio_X509(certOut.get(), cert) != 1 ||
+        PEM_write_bio_PrivateKey(keyOut.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) !=
+            1) {
+        throw std::runtime_error("cannot write the test certificate");
+    }
+}
+
+std::string Envelope(int status, const std::string& dataJson) {
+    return R"({"status":)" + std::to_string(status) + R"(,"data":)" + dataJson + "}";
+}
+
+std::string Refusal(int code, const std::string& message) {
+    return R"({"status":0,"errors":[{"code":)" + std::to_string(code) + R"(,"message":")" +
+           message + R"("}]})";
+}
+
+std::string EnvironmentOf(std::string_view host) {
+    return host == WorkspaceSettings::ProductionHost() ? "production" : "stage";
+}
+
+std::string FieldsJson(const TestBackend::Received& received) {
+    auto fields = JSONObject::Create();
+    for (const auto& [key, value] : received.fields) {
+        fields->Set(key, JSONNodeRef(value));
+    }
+    auto data = JSONObject::Create();
+    data->Set("fields", fields);
+    data->Set("host", JSONNodeRef(received.host));
+    data->Set("slug", JSONNodeRef(received.slug));
+    return data->ToString();
+}
+
+std::string Field(const TestBackend::Received& received, const std::string& key) {
+    const auto found = received.fields.find(key);
+    return found == received.fields.end() ? std::string() : found->second;
+}
+
+}  // namespace
+
+TestBackend::TestBackend(const std::filesystem::path& folder)
+    : certificate_(folder / "backend.pem") {
+    const auto key = folder / "backend.key";
+    WriteCertificate(certificate_, key);
+    server_ = std::make_unique<TestHarness::LoopbackServer>(
+        certificate_.string(), key.string(), [this](httplib::Server& routes) {
+            routes.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+                Handle(request, response);
+            });
+        });
+    if (server_->port() <= 0) {
+        throw std::runtime_error("the test backend cannot listen");
+    }
+}
+
+TestBackend::~TestBackend() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    server_.reset();
+}
+
+void TestBackend::Attach(Engine::WebTransport& transport) const {
+    transport.hosts().Map(WorkspaceSettings::StageHost(), "127.0.0.1", port());
+    transport.hosts().Map(WorkspaceSettings::ProductionHost(), "127.0.0.1", port());
+    transport.SetCaFile(certificate_);
+}
+
+void TestBackend::Unreachable(Engine::WebTransport& transport, std::string_view host) {
+    (void)transport.hosts().Unmap(host);
+}
+
+std::string TestBackend::MemberToken(std::string_view host) {
+    return "member-token-" + EnvironmentOf(host);
+}
+
+std::string TestBackend::MemberId(std::string_view host) {
+    return "member-" + EnvironmentOf(host);
+}
+
+void TestBackend::SetReply(const std::string& route, Reply reply) {
+    const std::lock_guard lock(mutex_);
+    replies_.insert_or_assign(route, std::move(reply));
+}
+
+void TestBackend::SetData(const std::string& route, const std::string& dataJson) {
+    SetReply(route, Reply{200, Envelope(1, dataJson)});
+}
+
+void TestBackend::Hold(const std::string& route) {
+    const std::lock_guard lock(mutex_);
+    held_.insert(route);
+}
+
+void TestBackend::Release(const std::string& route) {
+    {
+        const std::lock_guard lock(mutex_);
+        held_.erase(route);
+    }
+    changed_.notify_all();
+}
+
+int TestBackend::Hits(std::string_view route) const {
+    return static_cast<int>(Requests(route).size());
+}
+
+std::vector<TestBackend::Received> TestBackend::Requests() const {
+    const std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::vector<TestBackend::Received> TestBackend::Requests(std::string_view route) const {
+    const std::lock_guard lock(mutex_);
+    std::vector<Received> found;
+    for (const Received& received : received_) {
+        if (received.route == route) {
+            found.push_back(received);
+        }
+    }
+    return found;
+}
+
+int TestBackend::Waiting(std::string_view route) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = waiting_.find(route);
+    return found == waiting_.end() ? 0 : found->second;
+}
+
+void TestBackend::ClearRequests() {
+    const std::lock_guard lock(mutex_);
+    received_.clear();
+}
+
+void TestBackend::Handle(const httplib::Request& request, httplib::Response& response) {
+    Received received;
+    received.host = request.get_header_value("Host");
+    if (const auto colon = received.host.find(':'); colon != std::string::npos) {
+        received.host.resize(colon);
+    }
+    const std::string& path = request.path;
+    const auto second = path.find('/', 1);
+    received.slug = path.substr(1, second == std::string::npos ? std::string::npos : second - 1);
+    received.route = second == std::string::npos ? std::string() : path.substr(second);
+    for (const auto& [key, value] : request.params) {
+        received.fields.emplace(key, value);
+    }
+    for (const auto& [key, part] : request.files) {
+        if (part.filename.empty()) {
+            received.fields.emplace(key, part.content);
+        } else {
+            received.hasFile = true;
+        }
+    }
+    {
+        std::unique_lock lock(mutex_);
+        received_.push_back(received);
+        if (held_.contains(received.route) || received.route == "/public/error/slow") {
+            ++waiting_[received.route];
+            changed_.wait_for(lock, 20s, [&] {
+                return stopping_ ||
+                       (received.route != "/public/error/slow" && !held_.contains(received.route));
+            });
+            --waiting_[received.route];
+        }
+    }
+    const Reply reply = Answer(received);
+    response.status = reply.httpStatus;
+    response.set_content(reply.body, "application/json");
+}
+
+TestBackend::Reply TestBackend::Answer(const Received& received) {
+    const std::string& route = received.route;
+    if (route == "/public/echo") {
+        return {200, Envelope(1, FieldsJson(received))};
+    }
+    if (route == "/public/signed/echo") {
+        const std::string timestampText = Field(received, "timestamp");
+        const double timestamp = timestampText.empty() ? 0.0 : std::stod(timestampText);
+        const std::string text =
+            std::to_string(static_cast<long long>(timestamp)) + Field(received, "id");
+        if (Vorlin::Services::DevTools::Encryption::CheckEncryption(
+                text, Field(received, "signature"), timestamp)) {
+            return {200, Envelope(1, FieldsJson(received))};
+        }
+        return {200, Refusal(713, "Bad signature")};
+    }
+    if (route == "/public/error/601") {
+        return {200, Refusal(601, "Wrong token")};
+    }
+    if (route == "/public/error/nodata") {
+        return {200, R"({"status":1})"};
+    }
+    if (route == "/public/error/noerrors") {
+        return {200, R"({"status":0})"};
+    }
+    if (route == "/public/error/notjson") {
+        return {200, "this is no JSON"};
+    }
+    if (route == "/public/error/500" || route == "/public/error/slow") {
+        return {500, "{}"};
+    }
+    if (route == "/admin/member/login" || route == "/admin/member/create") {
+        return {200, Envelope(1, R"({"id":")" + MemberId(received.host) + R"(","token":")" +
+                                     MemberToken(received.host) + R"("})")};
+    }
+    if (route.starts_with("/admin/")) {
+        if (Field(received, "token") != MemberToken(received.host)) {
+            return {200, Refusal(601, "Wrong token")};
+        }
+    }
+    const std::string appSlug = Field(received, "appSlug");
+    const std::string application = R"({"slug":")" + (appSlug.empty() ? "dunmere" : appSlug) +
+                                    R"(","name":"Dunmere","versionNumber":"2.0.0","env":")" +
+                                    EnvironmentOf(received.host) + R"("})";
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto found = replies_.find(route); found != replies_.end()) {
+            return found->second;
+        }
+    }
+    if (route == "/application/get" || route == "/admin/application/get") {
+        return {200, Envelope(1, R"({"application":)" + application + "}")};
+    }
+    if (route == "/admin/application/update") {
+        return {200, Envelope(1, R"({"application":)" + application + "}")};
+    }
+    if (route == "/admin/application/create") {
+        return {200,
+                Envelope(1, R"({"appSlug":")" + (appSlug.empty() ? "new-app" : appSlug) + R"("})")};
+    }
+    if (route == "/admin/member/get/applications") {
+        return {200, Envelope(1, R"({"memberships":{"vorlin":{"name":"Vorlin","slug":"vorlin",)"
+                                 R"("applications":[)" +
+                                     application + "]}}}")};
+    }
+    return {404, Refusal(404, "Page not found")};
+}
+
+}  // namespace BackendTests

@@ -1,0 +1,105 @@
+#pragma once
+// A local game backend for tests: HTTPS on 127.0.0.1 with a certificate made at start-up for the
+// stage and the production host names, both mapped to it on the engine's transport. It answers
+// the routes the request layer, the data loader and the account services speak, records every
+// request it receives, and counts hits per route, so that a test can show that a route was never
+// reached.
+//
+// Routes (after the "/<slug>" part of the path, any slug):
+//   /public/echo              status 1, data {"fields": {form fields}, "host", "slug"}
+//   /public/signed/echo       as echo when "signature" verifies against "timestamp" and the
+//                             session "id", else status 0 with CRYPTO_FAILED (713)
+//   /public/error/601         status 0, error 601 "Wrong token"
+//   /public/error/nodata      {"status": 1}
+//   /public/error/noerrors    {"status": 0}
+//   /public/error/notjson     a body that is not JSON
+//   /public/error/500         HTTP 500
+//   /public/error/slow        held until the backend stops (beyond any time-out)
+//   /admin/member/login, /admin/member/create
+//                             the member of the server's environment: {"id", "token"}
+//   /admin/member/get/applications, /admin/application/get, /admin/application/create,
+//   /admin/application/update administrative routes; refused with 601 unless "token" is the
+//                             token of the server that receives it
+//   /application/get          {"application": {...}} for the "appSlug" field
+//   any other route           the reply set with SetReply, else HTTP 404
+// Hold(route) keeps the replies of a route back until Release(route).
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/web/LoopbackServer.h"
+
+namespace Engine {
+class WebTransport;
+}
+
+namespace BackendTests {
+
+class TestBackend {
+  public:
+    struct Received {
+        std::string host;   // the Host header, without port
+        std::string slug;   // the first segment of the path
+        std::string route;  // the rest of the path
+        std::map<std::string, std::string> fields;
+        bool hasFile = false;
+    };
+    struct Reply {
+        int httpStatus = 200;
+        std::string body;
+    };
+
+    // Makes the certificate in the folder and starts the server.
+    explicit TestBackend(const std::filesystem::path& folder);
+    TestBackend(const TestBackend&) = delete;
+    TestBackend& operator=(const TestBackend&) = delete;
+    ~TestBackend();
+
+    [[nodiscard]] int port() const { return server_->port(); }
+    [[nodiscard]] const std::filesystem::path& certificate() const { return certificate_; }
+
+    // Maps the stage and production hosts to the server and trusts its certificate. Needed
+    // again for every new runtime.
+    void Attach(Engine::WebTransport& transport) const;
+    // Removes the host from the transport's map: requests for it fail as a failed look-up.
+    static void Unreachable(Engine::WebTransport& transport, std::string_view host);
+
+    // The member token each server expects on administrative routes.
+    [[nodiscard]] static std::string MemberToken(std::string_view host);
+    [[nodiscard]] static std::string MemberId(std::string_view host);
+
+    void SetReply(const std::string& route, Reply reply);
+    // Status 1 with the data object's JSON text.
+    void SetData(const std::string& route, const std::string& dataJson);
+    void Hold(const std::string& route);
+    void Release(const std::string& route);
+
+    [[nodiscard]] int Hits(std::string_view route) const;
+    [[nodiscard]] std::vector<Received> Requests() const;
+    [[nodiscard]] std::vector<Received> Requests(std::string_view route) const;
+    // Replies of held routes that wait now.
+    [[nodiscard]] int Waiting(std::string_view route) const;
+    void ClearRequests();
+
+  private:
+    void Handle(const httplib::Request& request, httplib::Response& response);
+    Reply Answer(const Received& received);
+
+    std::filesystem::path certificate_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::map<std::string, Reply, std::less<>> replies_;
+    std::set<std::string, std::less<>> held_;
+    std::map<std::string, int, std::less<>> waiting_;
+    std::vector<Received> received_;
+    std::unique_ptr<TestHarness::LoopbackServer> server_;
+};
+
+}  // namespace BackendTests
