@@ -39,26 +39,6 @@ void Session::Close() {
     Token.reset();
 }
 
-Application::Application() = default;
-void Application::Init(const Libs::JSON::JSONObjectRef&) {}
-Libs::JSON::JSONObjectRef Application::ToJSON() const {
-    return Libs::JSON::JSONObject::Create();
-}
-std::string Application::GetPageIndex(std::string_view) const {
-    return Slug.value_or("");
-}
-int Application::GetAndroidVersionCode() const {
-    return 0;
-}
-
-void Organization::Init(const Libs::JSON::JSONObjectRef&) {}
-Libs::JSON::JSONObjectRef Organization::ToJSON() const {
-    return Libs::JSON::JSONObject::Create();
-}
-std::string Organization::GetPageIndex(std::string_view) const {
-    return Slug.value_or("");
-}
-
 const ApplicationRef& ApplicationController::Application() {
     static const ApplicationRef none;
     return none;
