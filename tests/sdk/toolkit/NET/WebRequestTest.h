@@ -1,0 +1,91 @@
+#pragma once
+// Fixture for tests of the web requests: a fresh runtime with clean executor and log state, a
+// loopback server whose routes the test gives, and a way to run frames until a promise settles.
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "harness/Harness.h"
+#include "platform/engine/web/LoopbackServer.h"
+#include "platform/engine/web/WebTransport.h"
+#include "platform/promise/Promise.h"
+#include "sdk/toolkit/Runtime/MainThreadExecutor.h"
+#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/ShellLog.h"
+
+namespace NetTests {
+
+// How a promise settled.
+template <typename T>
+struct Outcome {
+    bool settled = false;
+    std::optional<T> value;
+    std::string error;  // the rejection's message
+    [[nodiscard]] bool resolved() const { return value.has_value(); }
+};
+
+inline std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "(not a std::exception)";
+    }
+}
+
+class WebRequestTest : public TestHarness::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ResetState();
+    }
+    void TearDown() override {
+        gate.Open();
+        EngineTest::TearDown();  // the runtime goes first, closing its connections
+        server.reset();
+        ResetState();  // queued work may hold the test's locals
+    }
+
+    static void ResetState() {
+        Vorlin::Tools::ResetServiceState();
+        Vorlin::Tools::Runtime::MainThreadExecutor::Reset();
+        Vorlin::Tools::ShellLog::Reset();
+    }
+
+    void Serve(const TestHarness::LoopbackServer::Routes& routes) {
+        server = std::make_unique<TestHarness::LoopbackServer>(routes);
+        ASSERT_GT(server->port(), 0);
+    }
+    [[nodiscard]] std::string Url(const std::string& path) const { return server->Url(path); }
+
+    // Runs frames until the promise settles, waiting for the transport in between; bounded in
+    // real time so that a fault cannot hang the suite.
+    template <typename T>
+    Outcome<T> Await(const Platform::Promise<T>& promise) {
+        auto outcome = std::make_shared<Outcome<T>>();
+        promise
+            .Then([outcome](const T& value) {
+                outcome->settled = true;
+                outcome->value = value;
+            })
+            .Catch([outcome](const std::exception_ptr& error) {
+                outcome->settled = true;
+                outcome->error = MessageOf(error);
+            });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!outcome->settled && std::chrono::steady_clock::now() < deadline) {
+            Engine::WebTransport::Current().WaitForReplies(std::chrono::milliseconds(20));
+            Step();
+        }
+        EXPECT_TRUE(outcome->settled) << "the promise did not settle";
+        return *outcome;
+    }
+
+    std::unique_ptr<TestHarness::LoopbackServer> server;
+    TestHarness::Gate gate;
+};
+
+}  // namespace NetTests
