@@ -255,7 +255,7 @@ bool User::Update(const Libs::JSON::JSONRef<JSONBasedClass>& other) {
 
 bool User::Update(const Libs::JSON::JSONRef<JSONBasedClass>& other, bool doSave) {
     const auto source = other.As<SelfUser>();
-    if (!source || source.get() == this) {
+    if (!source) {
         return false;
     }
     bool changed = false;
@@ -339,7 +339,7 @@ JSONObjectRef SelfUser::ToJSON() const {
 
 bool SelfUser::Update(const Libs::JSON::JSONRef<JSONBasedClass>& other) {
     const auto source = other.As<SelfUser>();
-    if (!source || source.get() == this) {
+    if (!source) {
         return false;
     }
     bool changed = User::Update(other, false);
