@@ -179,7 +179,8 @@ DateTime ReadDate(const JSONObjectRef& json, std::string_view key) {
     if (auto date = SelfUser::ParseStoredDate(text)) {
         return *date;
     }
-    Tools::ShellLog::LogWarning("Unreadable date in the profile's", key, ":", text);
+    Tools::ShellLog::LogWarning(Tools::LogSource::Shell, "Unreadable date in the profile's", key,
+                                ":", text);
     return DateTime{};
 }
 

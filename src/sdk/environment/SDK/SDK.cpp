@@ -91,7 +91,8 @@ LoginPromise AccountSteps() {
             return DataLoader::FlushRequestsPool(true).Then(
                 [](bool) {},
                 [](const std::exception_ptr& error) {
-                    ShellLog::Log("Failed to flush the requests queue", Describe(error));
+                    ShellLog::Log(Tools::LogSource::Shell, "Failed to flush the requests queue",
+                                  Describe(error));
                 });
         })
         .Then([] { return LoginResponse::ValidResponse(); });
@@ -135,12 +136,14 @@ Platform::Promise<bool> SDK::InitServices() {
     Init(true, false, false)
         .Done([](const LoginResponseRef&) {},
               [](const std::exception_ptr& error) {
-                  ShellLog::Log("Failed to init the SDK with account creation", Describe(error));
+                  ShellLog::Log(Tools::LogSource::Shell,
+                                "Failed to init the SDK with account creation", Describe(error));
               });
     return Init(false, false, false)
         .Then([](const LoginResponseRef& response) { return response; },
               [](const std::exception_ptr& error) {
-                  ShellLog::Log("Failed to init the SDK without account creation", Describe(error));
+                  ShellLog::Log(Tools::LogSource::Shell,
+                                "Failed to init the SDK without account creation", Describe(error));
                   return LoginResponse::InvalidResponse();
               })
         .Then([](const LoginResponseRef&) {
