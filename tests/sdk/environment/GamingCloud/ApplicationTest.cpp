@@ -124,13 +124,17 @@ TEST_F(ApplicationTest, TheKeystorePasswordIsNotPartOfTheRecord) {
 TEST_F(ApplicationTest, AnUpdateStoresNoKeystorePassword) {
     Ship("application.json", R"([{"slug":"dunmere","keystoreName":"k","keystorePass":"s3cr3t"}])");
     RestartProcess();
-    MemberController::GetSession()->Open(Object(
-        R"({"id":")" +
-        TestBackend::MemberId(Vorlin::Services::GamingCloud::WorkspaceSettings::ProductionHost()) +
-        R"(","token":")" +
-        TestBackend::MemberToken(
-            Vorlin::Services::GamingCloud::WorkspaceSettings::ProductionHost()) +
-        R"("})"));
+    // The workspace posts to the stage server, so the stage member's session is the one used.
+    using Vorlin::Services::GamingCloud::ENVIRONMENT;
+    using Vorlin::Services::GamingCloud::WorkspaceSettings;
+    MemberController::GetSession(ENVIRONMENT::STAGE)
+        ->Open(Object(R"({"id":")" + TestBackend::MemberId(WorkspaceSettings::StageHost()) +
+                      R"(","token":")" + TestBackend::MemberToken(WorkspaceSettings::StageHost()) +
+                      R"("})"));
+    // The server answers with the stored record, password included: it is not kept either.
+    backend().SetData("/admin/application/update",
+                      R"({"application":{"slug":"dunmere","name":"Renamed","keystoreName":"k",)"
+                      R"("keystorePass":"s3cr3t"}})");
     const auto updated = Settle(ApplicationController::UpdateApplication(
         Object(R"({"name":"Renamed","keystorePass":"other-s3cr3t"})")));
     ASSERT_TRUE(updated.value) << updated.message();
