@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/Log.h"
 #include "sdk/environment/GamingCloud/Account.h"
 #include "sdk/environment/GamingCloud/ApplicationController.h"
 #include "sdk/environment/GamingCloud/Session.h"
@@ -13,6 +14,7 @@
 #include "sdk/environment/Loader/DataLoader.h"
 #include "sdk/environment/Request/LoginResponse.h"
 #include "sdk/environment/Request/VorlinError.h"
+#include "sdk/environment/Signature/Encryption.h"
 #include "sdk/environment/Workspace/WorkspaceSettings.h"
 #include "sdk/toolkit/NET/WebRequest.h"
 #include "sdk/toolkit/Services/ServiceState.h"
@@ -40,6 +42,8 @@ struct State {
     // Bumped by Reset, so that a start-up of an earlier test leaves the state alone.
     unsigned generation = 0;
     SDK::ServiceStartup startup;
+    // The signature settings are checked once, by the first start-up.
+    bool signatureChecked = false;
 };
 
 State& TheState() {
@@ -47,18 +51,6 @@ State& TheState() {
     static const bool registered = (Tools::RegisterServiceReset(&SDK::Reset), true);
     (void)registered;
     return state;
-}
-
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-    }
-    return "unknown error";
 }
 
 LoginPromise Valid() {
@@ -92,7 +84,7 @@ LoginPromise AccountSteps() {
                 [](bool) {},
                 [](const std::exception_ptr& error) {
                     ShellLog::Log(Tools::LogSource::Shell, "Failed to flush the requests queue",
-                                  Describe(error));
+                                  Engine::ExceptionMessage(error));
                 });
         })
         .Then([] { return LoginResponse::ValidResponse(); });
@@ -114,6 +106,14 @@ Platform::Promise<SDK::LoginResponseRef> SDK::Init(bool autoCreateAccount, bool 
         return autoCreateAccount ? *state.initPromise : Valid();
     }
     state.hasFailed = false;
+    if (!state.signatureChecked) {
+        // Refuses settings that are missing or wrong (logged, never shown) before any request;
+        // signed requests then fail.
+        state.signatureChecked = true;
+        if (!Services::DevTools::Encryption::IsConfigured()) {
+            (void)Services::DevTools::Encryption::Init();
+        }
+    }
     const unsigned generation = state.generation;
     VoidPromise application = ApplicationController::Init(isAdmin);
     LoginPromise startup = autoCreateAccount
@@ -122,7 +122,7 @@ Platform::Promise<SDK::LoginResponseRef> SDK::Init(bool autoCreateAccount, bool 
     LoginPromise shared =
         startup.Then([](const LoginResponseRef& response) { return response; },
                      [generation](const std::exception_ptr& error) -> LoginPromise {
-                         ShellLog::Log(Describe(error));
+                         ShellLog::Log(Engine::ExceptionMessage(error));
                          if (TheState().generation == generation) {
                              TheState().hasFailed = true;
                          }
@@ -137,13 +137,15 @@ Platform::Promise<bool> SDK::InitServices() {
         .Done([](const LoginResponseRef&) {},
               [](const std::exception_ptr& error) {
                   ShellLog::Log(Tools::LogSource::Shell,
-                                "Failed to init the SDK with account creation", Describe(error));
+                                "Failed to init the SDK with account creation",
+                                Engine::ExceptionMessage(error));
               });
     return Init(false, false, false)
         .Then([](const LoginResponseRef& response) { return response; },
               [](const std::exception_ptr& error) {
                   ShellLog::Log(Tools::LogSource::Shell,
-                                "Failed to init the SDK without account creation", Describe(error));
+                                "Failed to init the SDK without account creation",
+                                Engine::ExceptionMessage(error));
                   return LoginResponse::InvalidResponse();
               })
         .Then([](const LoginResponseRef&) {
@@ -182,6 +184,7 @@ void SDK::Reset() {
     state.hasFailed = false;
     ++state.generation;
     state.startup = {};
+    state.signatureChecked = false;
 }
 
 }  // namespace Vorlin

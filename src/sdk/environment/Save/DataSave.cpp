@@ -12,6 +12,8 @@
 
 #include "platform/engine/Time.h"
 #include "sdk/environment/Cache/DataCache.h"
+#include "sdk/environment/Loader/DataLoader.h"
+#include "sdk/environment/Request/RequestHandler.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -28,8 +30,6 @@ using Libs::JSON::JSONObjectRef;
 using Libs::JSON::JSONString;
 using Tools::LogSource;
 using Tools::ShellLog;
-
-constexpr const char* kOffline = "OFFLINE SELECTED";
 
 struct TextHash {
     using is_transparent = void;
@@ -127,10 +127,6 @@ void CacheNameList(const Store& store, bool keepOnLogout) {
 
 void CacheText(const Name& known, const std::string& text) {
     DataCache::CacheValueText(known.cacheKey, text, -1, TIME_UNIT::Milliseconds, false);
-}
-
-Platform::Promise<APIResponseRef> Refused() {
-    return Platform::Promise<APIResponseRef>::Rejected(std::runtime_error(kOffline));
 }
 
 // Marks the name as set in this run and lists it (storing the list) when it is new.
@@ -251,11 +247,7 @@ void DataSave::ClearCache() {
 
 Platform::Promise<APIResponseRef> DataSave::Push() {
     const Store& store = Instance();
-    const BackendRoute route = State().pushRoute;
-    // Refused on the device: not worth gathering every value first.
-    if (!route) {
-        return Refused();
-    }
+    const BackendRoute& route = State().pushRoute;
     auto values = JSONObject::Create();
     for (const auto& [name, known] : store.names) {
         if (known.text) {
@@ -264,7 +256,14 @@ Platform::Promise<APIResponseRef> DataSave::Push() {
     }
     auto parameters = JSONObject::Create();
     parameters->Add("custom_user_data", values);
-    return route(PUSH_URL, parameters);
+    if (route) {
+        return route(PUSH_URL, parameters);
+    }
+    // The data loader refuses this route on the device ("OFFLINE SELECTED"): it is neither
+    // public nor administrative.
+    return DevTools::DataLoader::GetOne<DevTools::Request::APIResponse>(
+        PUSH_URL, std::nullopt, parameters, std::nullopt, true, std::nullopt, false, false, false,
+        true, nullptr, 3, TIME_UNIT::Hours);
 }
 
 Platform::Promise<APIResponseRef> DataSave::Pull() {
@@ -272,7 +271,9 @@ Platform::Promise<APIResponseRef> DataSave::Pull() {
     auto parameters = JSONObject::Create();
     parameters->Add("containers_id", JSONNodeRef(DataCache::GetJSONArray(CACHE_KEY)));
     const BackendRoute route = State().pullRoute;
-    Platform::Promise<APIResponseRef> reply = route ? route(PULL_URL, parameters) : Refused();
+    Platform::Promise<APIResponseRef> reply =
+        route ? route(PULL_URL, parameters)
+              : DevTools::Request::RequestHandler::Post(PULL_URL, parameters, true);
     return reply.Then([](const APIResponseRef& response) {
         if (!response || !response->Data || !response->Data->Has("custom_user_data")) {
             return response;

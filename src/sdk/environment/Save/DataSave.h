@@ -107,8 +107,9 @@ class DataSave {
     [[nodiscard]] static int MAX_SET_PUSH();
 
     // The road of Push and Pull to the backend: the route and its parameters in, the reply out.
-    // This is the seam the cache-first data loader (push) and the request layer (pull) fill in;
-    // until then, and after ResetBackend, both are refused on the device with "OFFLINE SELECTED".
+    // By default (and after ResetBackend) a push goes through the cache-first data loader and a
+    // pull through the request layer; in the offline account mode both are refused on the device
+    // ("OFFLINE SELECTED" for the push). Tests set their own roads.
     using BackendRoute = std::function<Platform::Promise<APIResponseRef>(
         const std::string& route, const Libs::JSON::JSONObjectRef& parameters)>;
     static void SetPushRoute(BackendRoute route);

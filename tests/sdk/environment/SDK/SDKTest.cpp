@@ -1,5 +1,6 @@
 // The SDK start-up in the offline account mode, with and without the player's account, against
 // the local test backend: nothing but public and administrative routes may be reached.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "sdk/environment/GamingCloud/Account.h"
 #include "sdk/environment/Request/LoginResponse.h"
 #include "sdk/environment/Request/RequestHandler.h"
+#include "sdk/environment/Save/DataSave.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ using VoidPromise = Platform::Promise<void>;
 
 // Routes that the offline account mode must never reach.
 const std::vector<std::string> kPrivateRoutes = {"/application/get", "/user/get/profile",
-                                                 "/custom_user_data/get"};
+                                                 "/custom_user_data/get", "/custom_user_data/send"};
 
 class SDKTest : public BackendTest {
   protected:
@@ -141,6 +143,35 @@ TEST_F(SDKTest, InitServicesRunsTheRegisteredSteps) {
          nullptr});
     EXPECT_EQ(Settle(SDK::InitServices()).message(), "no catalogue");
     ExpectNoPrivateHits();
+}
+
+TEST_F(SDKTest, TheSaveStoresPushAndPullStayOnTheDevice) {
+    using Vorlin::Services::CustomUserData::DataSave;
+    DataSave::ResetBackend();
+    for (int i = 0; i < 10; ++i) {
+        DataSave::Set("coins", i);  // the tenth write pushes
+    }
+    EXPECT_EQ(Settle(DataSave::Push()).message(), "OFFLINE SELECTED");
+    EXPECT_FALSE(Settle(DataSave::Pull()).value);
+    EXPECT_EQ(DataSave::Get("coins", 0), 9);
+    ExpectNoPrivateHits();
+}
+
+TEST_F(SDKTest, TheFirstStartUpRefusesASignatureKeyOfTheWrongLength) {
+    using Vorlin::Services::DevTools::Encryption;
+    constexpr const char* kShortKey = "only-twenty-characters";
+    Encryption::Reset();
+    ::setenv("VORLIN_SIGNATURE_KEY", kShortKey, 1);
+    ::setenv("VORLIN_SIGNATURE_DIGITS", kSignatureDigits, 1);
+    const auto started = Settle(SDK::Init(false, false, false));
+    ::unsetenv("VORLIN_SIGNATURE_KEY");
+    ::unsetenv("VORLIN_SIGNATURE_DIGITS");
+    EXPECT_TRUE(started.value) << "a start-up without signed requests goes on";
+    EXPECT_FALSE(Encryption::IsConfigured());
+    EXPECT_TRUE(log().Contains(Engine::LogType::Error, "request signature settings refused"));
+    EXPECT_FALSE(log().Contains(Engine::LogType::Error, kShortKey)) << "the key is never logged";
+    EXPECT_FALSE(Settle(RequestHandler::Post("/public/signed/echo", nullptr, false)).value);
+    EXPECT_EQ(backend().Hits("/public/signed/echo"), 0);
 }
 
 }  // namespace
