@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/engine/Guid.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
@@ -25,28 +26,6 @@ using Tools::ShellLog;
 using Tools::Runtime::MainThreadExecutor;
 
 namespace {
-
-// A new random (version 4) GUID as 32 lower-case hexadecimal digits.
-std::string NewGuidText() {
-    std::random_device device;
-    std::array<unsigned char, 16> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        const std::uint32_t word = device();
-        for (std::size_t j = 0; j < 4; ++j) {
-            bytes[i + j] = static_cast<unsigned char>(word >> (8 * j));
-        }
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(32);
-    for (const unsigned char byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0f];
-    }
-    return text;
-}
 
 std::string ProviderName(PROVIDERS provider) {
     return std::string(EnumName(provider));
@@ -251,7 +230,8 @@ class AnalyticsFront {
 
     // The request's id, shared by every provider it goes to: the timestamp, "_" and a GUID.
     static std::string NewEventId() {
-        return AnalyticsCenter::GetCurrentUtcTimestamp() + "_" + NewGuidText();
+        return AnalyticsCenter::GetCurrentUtcTimestamp() + "_" +
+               Engine::NewGuid(Engine::GuidFormat::Digits);
     }
 
     static void UserPropertyRequest(const std::string& key, AnalyticsCenter::ProviderList providers,
