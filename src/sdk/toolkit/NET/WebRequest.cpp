@@ -73,7 +73,10 @@ void ResolveParsed(Pending<JSONNodeRef>& pending, const std::string& body) {
     pending.Resolve(std::move(parsed));
 }
 
-Engine::Routine PostRoutine(Engine::HttpRequest request, Pending<JSONNodeRef> pending) {
+// Sends the request and resolves with the parsed reply. logFailure: a failed transfer is also
+// written to the log (GET does; a post's caller reports its own failures).
+Engine::Routine JSONRoutine(Engine::HttpRequest request, Pending<JSONNodeRef> pending,
+                            bool logFailure) {
     std::shared_ptr<Engine::HttpOperation> operation;
     try {
         operation = request.Send();
@@ -83,23 +86,9 @@ Engine::Routine PostRoutine(Engine::HttpRequest request, Pending<JSONNodeRef> pe
     }
     co_await operation;
     if (operation->result() != Engine::HttpResult::Success) {
-        pending.Reject(operation->error());
-        co_return;
-    }
-    ResolveParsed(pending, operation->text());
-}
-
-Engine::Routine GetRoutine(Engine::HttpRequest request, Pending<JSONNodeRef> pending) {
-    std::shared_ptr<Engine::HttpOperation> operation;
-    try {
-        operation = request.Send();
-    } catch (...) {
-        pending.Reject(std::current_exception());
-        co_return;
-    }
-    co_await operation;
-    if (operation->result() != Engine::HttpResult::Success) {
-        ShellLog::Log(operation->error());
+        if (logFailure) {
+            ShellLog::Log(operation->error());
+        }
         pending.Reject(operation->error());
         co_return;
     }
@@ -139,7 +128,7 @@ int WebRequest::TimeoutSeconds(int requestTimeoutMilliseconds) {
 Platform::Promise<WebRequest::JSONNodeRef> WebRequest::GetRequest(const std::string& url) {
     auto request = Engine::HttpRequest::Get(url);
     Platform::Promise<JSONNodeRef> promise;
-    MainThreadExecutor::ExecuteRoutine(GetRoutine(std::move(request), Pending(promise)));
+    MainThreadExecutor::ExecuteRoutine(JSONRoutine(std::move(request), Pending(promise), true));
     return promise;
 }
 
@@ -168,7 +157,7 @@ Platform::Promise<WebRequest::JSONNodeRef> WebRequest::PostRequest(const std::st
     auto request = Engine::HttpRequest::Post(url, std::move(form));
     request.SetTimeout(TimeoutSeconds(requestTimeout));
     Platform::Promise<JSONNodeRef> promise;
-    MainThreadExecutor::ExecuteRoutine(PostRoutine(std::move(request), Pending(promise)));
+    MainThreadExecutor::ExecuteRoutine(JSONRoutine(std::move(request), Pending(promise), false));
     return promise;
 }
 
