@@ -34,7 +34,12 @@ std::shared_ptr<LocalizedTranslate>& Instance() {
 constexpr int kBackTimeoutMs = 5000;
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 }  // namespace
