@@ -28,6 +28,8 @@ test: deps $(TESTBUILD)/build.ninja
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
+	@# The optimising build warns where the test build does not: it must compile too.
+	@$(MAKE) --no-print-directory build
 
 # The same tests under ThreadSanitizer.
 $(TSANBUILD)/build.ninja: | deps
