@@ -1,27 +1,20 @@
 #include "platform/engine/assets/AssetBundle.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <span>
 
+#include "platform/engine/AsciiText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/graphics/Texture.h"
 
 namespace Engine {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 bool IsImage(const std::filesystem::path& file) {
-    const std::string extension = Lower(file.extension().string());
+    const std::string extension = AsciiLower(file.extension().string());
     return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
 }
 
@@ -65,19 +58,19 @@ AssetBundle::AssetBundle(Key, std::filesystem::path folder) : folder_(std::move(
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         const std::filesystem::path relative = file.lexically_relative(folder_);
-        const std::string fileName = Lower(relative.generic_string());
+        const std::string fileName = AsciiLower(relative.generic_string());
         std::filesystem::path stem = relative;
         stem.replace_extension();
-        const std::string assetName = Lower(stem.generic_string());
+        const std::string assetName = AsciiLower(stem.generic_string());
         // Two files of one name but different extensions: the first in order answers the name.
         entries_.try_emplace(assetName, Entry{file, nullptr});
         aliases_.try_emplace(fileName, assetName);
-        aliases_.try_emplace(Lower(relative.stem().string()), assetName);
+        aliases_.try_emplace(AsciiLower(relative.stem().string()), assetName);
     }
 }
 
 const std::string* AssetBundle::Resolve(std::string_view assetName) const {
-    const std::string lower = Lower(assetName);
+    const std::string lower = AsciiLower(assetName);
     if (auto entry = entries_.find(lower); entry != entries_.end()) {
         return &entry->first;
     }

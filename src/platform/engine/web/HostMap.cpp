@@ -8,15 +8,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include "platform/engine/AsciiText.h"
+
 namespace Engine {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 std::string_view StripBrackets(std::string_view host) {
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
@@ -67,11 +62,12 @@ void HostMap::Map(std::string_view name, std::string_view address, int port) {
     if (port < 0 || port > 65535) {
         throw std::invalid_argument("Not a port: " + std::to_string(port));
     }
-    entries_.insert_or_assign(Lower(name), Endpoint{std::string(StripBrackets(address)), port});
+    entries_.insert_or_assign(AsciiLower(name),
+                              Endpoint{std::string(StripBrackets(address)), port});
 }
 
 bool HostMap::Unmap(std::string_view name) {
-    const auto it = entries_.find(Lower(name));
+    const auto it = entries_.find(AsciiLower(name));
     if (it == entries_.end()) {
         return false;
     }
@@ -91,7 +87,7 @@ std::optional<HostMap::Endpoint> HostMap::Resolve(std::string_view host, int por
         }
         return Endpoint{std::string(StripBrackets(host)), port};
     }
-    const auto it = entries_.find(Lower(host));
+    const auto it = entries_.find(AsciiLower(host));
     if (it == entries_.end()) {
         return std::nullopt;
     }

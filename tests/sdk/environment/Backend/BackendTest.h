@@ -17,6 +17,7 @@
 
 #include "../EnvironmentTest.h"
 #include "TestBackend.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/web/WebTransport.h"
 #include "platform/promise/Promise.h"
 #include "sdk/environment/GamingCloud/ApplicationController.h"
@@ -39,16 +40,7 @@ struct Outcome {
     [[nodiscard]] bool settled() const { return value.has_value() || error != nullptr; }
     // The rejection's message ("" when resolved or pending).
     [[nodiscard]] std::string message() const {
-        if (!error) {
-            return {};
-        }
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            return e.what();
-        } catch (...) {
-            return "unknown exception";
-        }
+        return error ? Engine::ExceptionMessage(error) : std::string();
     }
 };
 
