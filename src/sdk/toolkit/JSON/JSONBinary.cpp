@@ -1,21 +1,8 @@
 #include "sdk/toolkit/JSON/JSONBinary.h"
 
-namespace Vorlin::Libs::JSON {
+#include "sdk/toolkit/JSON/JSONAscii.h"
 
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-}  // namespace
+namespace Vorlin::Libs::JSON {
 
 JSONBinary::JSONBinary(const JSONBytes& aBytes) : JSONNode(Kind::Binary), _value(ToHex(aBytes)) {}
 
@@ -43,7 +30,7 @@ JSONBytes JSONBinary::Bytes() const {
         int value = 0;
         int digits = 0;
         while (i < _value.size() && _value[i] != '-') {
-            const int digit = HexDigit(_value[i]);
+            const int digit = detail::HexDigitValue(_value[i]);
             if (digit < 0 || digits == 2) {
                 throw JSONException("JSON: \"" + _value + "\" is not hexadecimal pairs");
             }

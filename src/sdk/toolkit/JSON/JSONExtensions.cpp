@@ -162,11 +162,14 @@ std::optional<std::vector<std::uint8_t>> FromBase64(std::string_view text) {
     if (text.size() % 4 != 0) {
         return std::nullopt;
     }
-    std::array<int, 256> values{};
-    values.fill(-1);
-    for (std::size_t i = 0; i < kBase64Alphabet.size(); ++i) {
-        values[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<int>(i);
-    }
+    static constexpr std::array<int, 256> values = [] {
+        std::array<int, 256> table{};
+        table.fill(-1);
+        for (std::size_t i = 0; i < kBase64Alphabet.size(); ++i) {
+            table[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<int>(i);
+        }
+        return table;
+    }();
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() / 4 * 3);
     for (std::size_t i = 0; i < text.size(); i += 4) {
@@ -216,14 +219,10 @@ std::shared_ptr<Engine::Texture2D> ConvertToTexture(const JSONObjectRef& json) {
     static_cast<void>(json["width"].AsInt());
     static_cast<void>(json["height"].AsInt());
     const auto bytes = FromBase64(json["texture"].Value());
-    if (!bytes || bytes->empty()) {
+    if (!bytes) {
         return nullptr;
     }
-    auto texture = std::make_shared<Engine::Texture2D>(2, 2);
-    if (!texture->LoadImage(*bytes)) {
-        return nullptr;
-    }
-    return texture;
+    return ImageExtensions::LoadTexture(*bytes);
 }
 
 }  // namespace Vorlin::Tools::Extensions::JSONExtensions

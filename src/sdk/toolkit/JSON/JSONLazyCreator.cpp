@@ -59,9 +59,7 @@ JSONNodeRef JSONLazyCreator::Get(int) {
 }
 
 void JSONLazyCreator::Set(int, const JSONNodeRef& aValue) {
-    auto array = std::make_shared<JSONArray>();
-    array->Add(aValue);
-    Attach(JSONNodeRef(std::move(array)));
+    Add(aValue);
 }
 
 JSONNodeRef JSONLazyCreator::Get(std::string_view aKey) {

@@ -61,18 +61,7 @@ void JSONObject::RebuildIndex() {
 }
 
 void JSONObject::Put(std::string_view aKey, const JSONNodeRef& aValue) {
-    const std::ptrdiff_t position = Find(aKey);
-    if (position >= 0) {
-        JSONNodeRef previous =
-            std::exchange(m_Dict[static_cast<std::size_t>(position)].second, aValue);
-        return;  // `previous` goes after the member holds its new value
-    }
-    m_Dict.emplace_back(std::string(aKey), aValue);
-    if (m_Index) {
-        m_Index->emplace(m_Dict.back().first, m_Dict.size() - 1);
-    } else if (m_Dict.size() > kIndexThreshold) {
-        RebuildIndex();
-    }
+    Put(aKey, JSONNodeRef(aValue));
 }
 
 void JSONObject::Put(std::string_view aKey, JSONNodeRef&& aValue) {

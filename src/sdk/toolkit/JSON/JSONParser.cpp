@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "sdk/toolkit/JSON/JSONArray.h"
+#include "sdk/toolkit/JSON/JSONAscii.h"
 #include "sdk/toolkit/JSON/JSONBool.h"
 #include "sdk/toolkit/JSON/JSONNodeArena.h"
 #include "sdk/toolkit/JSON/JSONNumber.h"
@@ -21,35 +22,6 @@ constexpr const char* kQuotesMessedUp = "JSON Parse: Quotation marks seems to be
 constexpr const char* kBadUnicodeEscape =
     "JSON Parse: Bad \\u escape, four hexadecimal digits needed.";
 
-bool EqualsLowerCase(std::string_view aToken, std::string_view aWord) {
-    if (aToken.size() != aWord.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < aToken.size(); ++i) {
-        char c = aToken[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != aWord[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The 16-bit unit of the four hexadecimal digits at aText[aAt], or -1.
 int ReadUnit(std::string_view aText, std::size_t aAt) {
     if (aAt + 4 > aText.size()) {
@@ -57,7 +29,7 @@ int ReadUnit(std::string_view aText, std::size_t aAt) {
     }
     int unit = 0;
     for (std::size_t k = 0; k < 4; ++k) {
-        const int digit = HexValue(aText[aAt + k]);
+        const int digit = detail::HexDigitValue(aText[aAt + k]);
         if (digit < 0) {
             return -1;
         }
@@ -448,11 +420,11 @@ class JSONParser {
                 return;  // and empty strings
             }
             PushString();
-        } else if (EqualsLowerCase(token, "true")) {
+        } else if (detail::EqualsIgnoringCase(token, "true")) {
             Push(Make<JSONBool>(true));
-        } else if (EqualsLowerCase(token, "false")) {
+        } else if (detail::EqualsIgnoringCase(token, "false")) {
             Push(Make<JSONBool>(false));
-        } else if (EqualsLowerCase(token, "null")) {
+        } else if (detail::EqualsIgnoringCase(token, "null")) {
             return;  // null values are dropped by both containers
         } else if (double number = 0.0; JSONNumber::TryParse(token, number)) {
             Push(Make<JSONNumber>(number));
