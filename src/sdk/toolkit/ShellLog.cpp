@@ -1,10 +1,10 @@
 #include "sdk/toolkit/ShellLog.h"
 
 #include <array>
-#include <cctype>
 #include <memory>
 
 #include "platform/console/ConsoleLogger.h"
+#include "platform/engine/AsciiText.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
@@ -37,11 +37,7 @@ std::string_view LogSourceName(LogSource source) {
 }
 
 std::string LogSourceTag(LogSource source) {
-    std::string tag(LogSourceName(source));
-    for (char& c : tag) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return tag;
+    return Engine::AsciiLower(LogSourceName(source));
 }
 
 void ConsoleTagEnablerObject::EnsureList() {
@@ -156,13 +152,16 @@ void ShellLog::Reset() {
 
 void ShellLog::Write(std::string_view customTag, LogSource source, LogType type,
                      const std::string& message) {
-    const std::string tag = customTag.empty() ? LogSourceTag(source) : std::string(customTag);
+    // Made only for a line that is written: most plain lines are filtered out.
+    const auto tag = [&] {
+        return customTag.empty() ? LogSourceTag(source) : std::string(customTag);
+    };
     switch (type) {
         case LogType::Error:
-            Platform::ConsoleLogger::LogError(message, tag);
+            Platform::ConsoleLogger::LogError(message, tag());
             return;
         case LogType::Warning:
-            Platform::ConsoleLogger::LogWarning(message, tag);
+            Platform::ConsoleLogger::LogWarning(message, tag());
             return;
         case LogType::Log:
             break;
@@ -171,7 +170,7 @@ void ShellLog::Write(std::string_view customTag, LogSource source, LogType type,
     const bool enabled =
         customTag.empty() ? settings.IsTagEnabled(source) : settings.AreCustomTagsEnabled();
     if (enabled) {
-        Platform::ConsoleLogger::Log(message, tag);
+        Platform::ConsoleLogger::Log(message, tag());
     }
 }
 

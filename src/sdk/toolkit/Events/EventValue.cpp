@@ -1,20 +1,15 @@
 #include "sdk/toolkit/Events/EventValue.h"
-#include "sdk/toolkit/Extensions/TextTrim.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <limits>
 
+#include "sdk/toolkit/Extensions/TextTrim.h"
 #include "sdk/toolkit/LogText.h"
 #include "sdk/toolkit/Services/TypeName.h"
 
 namespace Vorlin::Tools::EventConversion {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    return Extensions::TrimBlanks(text);
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -51,7 +46,7 @@ bool ToBool(const BasicValue& value) {
         [&](const auto& held) -> bool {
             using H = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<H, std::string>) {
-                const auto text = Trimmed(held);
+                const auto text = Extensions::TrimBlanks(held);
                 if (EqualsIgnoringCase(text, "true")) {
                     return true;
                 }
@@ -71,7 +66,7 @@ double ToDouble(const BasicValue& value, const std::type_info& target) {
         [&](const auto& held) -> double {
             using H = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<H, std::string>) {
-                auto text = Trimmed(held);
+                auto text = Extensions::TrimBlanks(held);
                 if (!text.empty() && text.front() == '+') {
                     text.remove_prefix(1);
                 }
@@ -98,7 +93,7 @@ std::variant<std::int64_t, std::uint64_t> ToInteger(const BasicValue& value,
         [&](const auto& held) -> Result {
             using H = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<H, std::string>) {
-                auto text = Trimmed(held);
+                auto text = Extensions::TrimBlanks(held);
                 if (!text.empty() && text.front() == '+') {
                     text.remove_prefix(1);
                     if (!text.empty() && text.front() == '-') {

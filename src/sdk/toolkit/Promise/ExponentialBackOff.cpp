@@ -48,13 +48,12 @@ void ExponentialBackOff::Start() {
 void ExponentialBackOff::Failed() {
     _hasSucceded = false;
     ++_nbRepeated;
+    // A retry an earlier failure scheduled gives way to this failure's (or to none at all).
+    StopRetry();
     if (_maximumRepetition != -1 && _nbRepeated >= _maximumRepetition) {
         _hasFailed = true;
-        // No further attempt, also not one that an earlier failure scheduled.
-        StopRetry();
         return;
     }
-    StopRetry();
     _currentSequence = Services::DevTools::Sequence::Create();
     _currentSequence->AddDelay(_currentDelay).AddAction([this] { _actionToRepeat(_nbRepeated); });
     _currentSequence->Run();

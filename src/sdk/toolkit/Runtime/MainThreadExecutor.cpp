@@ -113,6 +113,13 @@ void Enqueue(ActionQueue& queue, Action action) {
     MarkPending(queue.idle);
 }
 
+// Adds to one of the two focus lists, under that list's lock.
+void EnqueueFocus(QueueLock& lock, std::vector<FocusAction>& list, FocusAction action) {
+    std::lock_guard held(lock);
+    list.push_back(std::move(action));
+    MarkPending(State().focus.idle);
+}
+
 void ReportFailure(const std::exception_ptr& error) noexcept {
     try {
         ShellLog::LogError("An action queued on the main thread failed:", error);
@@ -187,18 +194,14 @@ void MainThreadExecutor::ExecuteOnApplicationFocus(FocusAction action) {
     EnsureExecutor();
     RequireAction(action);
     auto& focus = State().focus;
-    std::lock_guard held(focus.oneShotLock);
-    focus.oneShot.push_back(std::move(action));
-    MarkPending(focus.idle);
+    EnqueueFocus(focus.oneShotLock, focus.oneShot, std::move(action));
 }
 
 void MainThreadExecutor::ExecuteOnEachApplicationFocus(FocusAction action) {
     EnsureExecutor();
     RequireAction(action);
     auto& focus = State().focus;
-    std::lock_guard held(focus.everyLock);
-    focus.every.push_back(std::move(action));
-    MarkPending(focus.idle);
+    EnqueueFocus(focus.everyLock, focus.every, std::move(action));
 }
 
 void MainThreadExecutor::ExecuteRoutine(Engine::Routine routine) {

@@ -117,9 +117,7 @@ void Sequence::RunOn(MainThreadExecutor& thread, float initialDelay, float repea
 }
 
 void Sequence::Run(std::function<void()> function, float delay) {
-    auto sequence = Create();
-    sequence->AddAction(std::move(function));
-    MainThreadExecutor::StartSequence(sequence, 1, delay, 0.0f);
+    RunRepeat(std::move(function), 1, delay, 0.0f);
 }
 
 void Sequence::Run(Engine::Routine enumerator, float delay) {
