@@ -265,12 +265,7 @@ void AdMediationSimulator::ShowRewardedVideo(const std::string& placementName) {
     const double seconds = std::max(0.0, settings_.rewardedVideo.showSeconds);
     const bool completed = outcome == AdShowOutcome::Completed;
     const auto ticket = queue_.Post([this, completed] { FinishRewardedShow(completed); }, seconds);
-    showing_ = Show{AdUnit::RewardedVideo,
-                    placement->placementName,
-                    *placement,
-                    ad,
-                    queue_.DueTime(ticket),
-                    ticket};
+    showing_ = Show{AdUnit::RewardedVideo, *placement, ad, queue_.DueTime(ticket), ticket};
 }
 
 void AdMediationSimulator::FinishRewardedShow(bool completed) {
@@ -377,12 +372,7 @@ void AdMediationSimulator::ShowInterstitial(const std::string& placementName) {
     queue_.Post([this, ad] { InterstitialAdShowSucceeded.Emit(ad); });
     const auto ticket = queue_.Post([this] { FinishInterstitialShow(); },
                                     std::max(0.0, settings_.interstitial.showSeconds));
-    showing_ = Show{AdUnit::Interstitial,
-                    placement->placementName,
-                    *placement,
-                    ad,
-                    queue_.DueTime(ticket),
-                    ticket};
+    showing_ = Show{AdUnit::Interstitial, *placement, ad, queue_.DueTime(ticket), ticket};
 }
 
 void AdMediationSimulator::FinishInterstitialShow() {
@@ -477,7 +467,7 @@ std::optional<AdMediationSimulator::ShowingAd> AdMediationSimulator::Showing() c
     if (!showing_) {
         return std::nullopt;
     }
-    return ShowingAd{showing_->unit, showing_->placementName,
+    return ShowingAd{showing_->unit, showing_->placement.placementName,
                      std::max(0.0, showing_->endsAt - FrameQueue::Now())};
 }
 

@@ -158,7 +158,6 @@ class AdMediationSimulator final : public AdMediationNetwork {
   private:
     struct Show {
         AdUnit unit;
-        std::string placementName;
         PlacementInfo placement;
         AdInfo ad;
         double endsAt;

@@ -211,20 +211,25 @@ void Animator::Advance(float seconds) {
     const unsigned generation = generation_;
     for (int layer = 0; layer < static_cast<int>(playback_.size()); ++layer) {
         AdvanceLayer(layer, scaled);
-        if (!self || generation_ != generation) {
+        if (!self || generation_ != generation || LayersChanged()) {
             return;
         }
     }
 }
 
-bool Animator::AdvanceLayer(int layer, float seconds) {
+bool Animator::LayersChanged() const {
+    return playback_.size() != Layers().size();
+}
+
+void Animator::AdvanceLayer(int layer, float seconds) {
     auto* playback = &playback_[static_cast<std::size_t>(layer)];
     if (playback->request) {
         Enter(layer, playback->request->state, playback->request->normalizedTime);
     }
     if (playback->state < 0) {
-        return true;
+        return;
     }
+    // Valid while the pass goes on: events stop it when the controller's layers change.
     const auto& states = Layers()[static_cast<std::size_t>(layer)].states;
     const auto speedOf = [&states](int state) {
         return std::max(states[static_cast<std::size_t>(state)].speed, 0.0f);
@@ -237,7 +242,7 @@ bool Animator::AdvanceLayer(int layer, float seconds) {
     playback->advanced = true;
     playback->fresh = false;
     if (clip && !FireEvents(layer, *clip, from, to, includeStart)) {
-        return false;
+        return;
     }
     for (int hop = 0; hop < kMaxHops; ++hop) {
         playback = &playback_[static_cast<std::size_t>(layer)];
@@ -261,10 +266,9 @@ bool Animator::AdvanceLayer(int layer, float seconds) {
         playback->fresh = false;
         clip = ClipOf(layer, next);
         if (clip && !FireEvents(layer, *clip, 0.0f, overflow, true)) {
-            return false;
+            return;
         }
     }
-    return true;
 }
 
 bool Animator::FireEvents(int layer, const AnimationClip& clip, float from, float to,
@@ -284,7 +288,7 @@ bool Animator::FireEvents(int layer, const AnimationClip& clip, float from, floa
         if (object != nullptr) {
             object->SendMessage(event.functionName, event.parameter);
         }
-        return self && generation_ == generation &&
+        return self && generation_ == generation && !LayersChanged() &&
                !playback_[static_cast<std::size_t>(layer)].request;
     };
     const float length = clip.length();

@@ -103,8 +103,12 @@ class Animator final : public Behaviour {
     [[nodiscard]] float NormalizedTime(int layer, const LayerState& playback) const;
     void Restart();
     void Enter(int layer, int state, float normalizedTime);
-    // False when the animator went away or a new request came in while events ran.
-    bool AdvanceLayer(int layer, float seconds);
+    // Stops early when the animator went away, restarted, its controller's layers changed or a
+    // new request came in while events ran.
+    void AdvanceLayer(int layer, float seconds);
+    // Whether the controller's layers no longer match the playback (the next pass restarts).
+    [[nodiscard]] bool LayersChanged() const;
+    // False when the pass must stop (see AdvanceLayer).
     bool FireEvents(int layer, const AnimationClip& clip, float from, float to, bool includeStart);
     [[nodiscard]] int FindState(int layer, std::string_view stateName) const;
 

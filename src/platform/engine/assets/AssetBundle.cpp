@@ -41,23 +41,23 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
     return std::make_shared<AssetBundle>(Key{}, folder);
 }
 
-AssetBundle::AssetBundle(Key, std::filesystem::path folder) : folder_(std::move(folder)) {
-    SetName(folder_.filename().string());
+AssetBundle::AssetBundle(Key, const std::filesystem::path& folder) {
+    SetName(folder.filename().string());
     std::error_code error;
     std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder_, error);
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_regular_file(error)) {
             files.push_back(it->path());
         }
     }
     if (error) {
-        Debug::LogError("Asset bundle " + folder_.string() +
+        Debug::LogError("Asset bundle " + folder.string() +
                         " could not be read completely: " + error.message());
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        const std::filesystem::path relative = file.lexically_relative(folder_);
+        const std::filesystem::path relative = file.lexically_relative(folder);
         const std::string fileName = AsciiLower(relative.generic_string());
         std::filesystem::path stem = relative;
         stem.replace_extension();

@@ -54,7 +54,7 @@ class AssetBundle final : public Object {
     [[nodiscard]] static std::shared_ptr<AssetBundle> LoadFromFile(
         const std::filesystem::path& folder);
 
-    AssetBundle(Key, std::filesystem::path folder);
+    AssetBundle(Key, const std::filesystem::path& folder);
 
     [[nodiscard]] bool Contains(std::string_view assetName) const;
     // The asset names (paths without extension, in lower case), sorted.
@@ -79,7 +79,6 @@ class AssetBundle final : public Object {
     };
     [[nodiscard]] const std::string* Resolve(std::string_view assetName) const;
 
-    std::filesystem::path folder_;
     // Asset name (lower case, without extension) -> its file.
     std::map<std::string, Entry, std::less<>> entries_;
     // Other names (path with extension, short name; lower case) -> asset name.

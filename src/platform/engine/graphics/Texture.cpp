@@ -1,6 +1,7 @@
 #include "platform/engine/graphics/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,12 @@ std::size_t PixelCount(int width, int height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
+// Where pixel (x, y) sits in the rows of a texture of this width.
+std::size_t PixelIndex(int x, int y, int width) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+}
+
 void RequireBlock(int x, int y, int blockWidth, int blockHeight, int width, int height,
                   const char* operation) {
     if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x > width - blockWidth ||
@@ -29,6 +36,16 @@ void RequireBlock(int x, int y, int blockWidth, int blockHeight, int width, int 
                                 std::to_string(width) + " x " + std::to_string(height) +
                                 " texture");
     }
+}
+
+// A block coordinate given as a float. Not a number, or one far beyond every texture, cannot be
+// converted to an int safely: it is refused like any block outside.
+int BlockCoordinate(float value, const char* operation) {
+    if (!(std::fabs(value) <= 2.0f * static_cast<float>(Texture::MaxSize))) {
+        throw std::out_of_range(std::string(operation) + ": block coordinate " +
+                                std::to_string(value) + " lies outside every texture");
+    }
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -80,9 +97,7 @@ Color Texture2D::GetPixel(int x, int y) const {
     RequireReadable();
     x = std::clamp(x, 0, width() - 1);
     y = std::clamp(y, 0, height() - 1);
-    return pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) +
-                    static_cast<std::size_t>(x)]
-        .ToColor();
+    return pixels()[PixelIndex(x, y, width())].ToColor();
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
@@ -90,8 +105,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) {
         return;
     }
-    pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) +
-             static_cast<std::size_t>(x)] = Color32::From(color);
+    pixels()[PixelIndex(x, y, width())] = Color32::From(color);
 }
 
 std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight) const {
@@ -101,10 +115,7 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockH
     colors.reserve(PixelCount(blockWidth, blockHeight));
     for (int row = y; row < y + blockHeight; ++row) {
         for (int column = x; column < x + blockWidth; ++column) {
-            colors.push_back(
-                pixels()[static_cast<std::size_t>(row) * static_cast<std::size_t>(width()) +
-                         static_cast<std::size_t>(column)]
-                    .ToColor());
+            colors.push_back(pixels()[PixelIndex(column, row, width())].ToColor());
         }
     }
     return colors;
@@ -126,8 +137,7 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight,
     std::size_t next = 0;
     for (int row = y; row < y + blockHeight; ++row) {
         for (int column = x; column < x + blockWidth; ++column) {
-            pixels()[static_cast<std::size_t>(row) * static_cast<std::size_t>(width()) +
-                     static_cast<std::size_t>(column)] = Color32::From(colors[next++]);
+            pixels()[PixelIndex(column, row, width())] = Color32::From(colors[next++]);
         }
     }
 }
@@ -192,20 +202,16 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
     if (active == nullptr) {
         throw std::runtime_error("ReadPixels: no render texture is active");
     }
-    const int x = static_cast<int>(source.x);
-    const int y = static_cast<int>(source.y);
-    const int blockWidth = static_cast<int>(source.width);
-    const int blockHeight = static_cast<int>(source.height);
+    const int x = BlockCoordinate(source.x, "ReadPixels");
+    const int y = BlockCoordinate(source.y, "ReadPixels");
+    const int blockWidth = BlockCoordinate(source.width, "ReadPixels");
+    const int blockHeight = BlockCoordinate(source.height, "ReadPixels");
     RequireBlock(x, y, blockWidth, blockHeight, active->width(), active->height(), "ReadPixels");
     RequireBlock(destX, destY, blockWidth, blockHeight, width(), height(), "ReadPixels");
     const auto& from = static_cast<const Texture*>(active)->pixels();
     for (int row = 0; row < blockHeight; ++row) {
-        const auto sourceStart =
-            static_cast<std::size_t>(y + row) * static_cast<std::size_t>(active->width()) +
-            static_cast<std::size_t>(x);
-        const auto targetStart =
-            static_cast<std::size_t>(destY + row) * static_cast<std::size_t>(width()) +
-            static_cast<std::size_t>(destX);
+        const auto sourceStart = PixelIndex(x, y + row, active->width());
+        const auto targetStart = PixelIndex(destX, destY + row, width());
         std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(sourceStart), blockWidth,
                     pixels().begin() + static_cast<std::ptrdiff_t>(targetStart));
     }

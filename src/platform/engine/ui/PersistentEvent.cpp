@@ -18,22 +18,10 @@ std::string Describe(Object& target) {
     return "'" + target.name() + "' (" + type + ")";
 }
 
-// The registered method of this name on the object's type or a base, with the pointer it takes.
-struct FoundMethod {
-    const MethodInfo* method = nullptr;
-    void* self = nullptr;
-};
-
-FoundMethod FindRegistered(Object& object, const std::string& method) {
+// Whether the object's type or a base registered a method of this name.
+bool HasRegistered(const Object& object, const std::string& method) {
     const TypeInfo* info = TypeRegistry::Global().FindFor(object);
-    for (const TypeInfo* level = info; level != nullptr; level = level->base) {
-        for (const auto& candidate : level->methods) {
-            if (candidate.name == method) {
-                return {&candidate, level->cast(&object)};
-            }
-        }
-    }
-    return {};
+    return info != nullptr && info->FindMethod(method) != nullptr;
 }
 
 CallResult CallFlag(const MethodArg& argument, const std::function<void(bool)>& apply) {
@@ -53,7 +41,7 @@ CallResult Call(Object& target, const std::string& method, const MethodArg& argu
         // The first component that has it; found before calling, as the call may add components.
         Component* receiver = nullptr;
         for (const auto& component : object->components()) {
-            if (FindRegistered(*component, method).method != nullptr) {
+            if (HasRegistered(*component, method)) {
                 receiver = component.get();
                 break;
             }
@@ -63,10 +51,8 @@ CallResult Call(Object& target, const std::string& method, const MethodArg& argu
         }
         return Call(*receiver, method, argument);
     }
-    const FoundMethod found = FindRegistered(target, method);
-    if (found.method != nullptr) {
-        return found.method->invoke(found.self, argument) ? CallResult::Done
-                                                          : CallResult::BadArgument;
+    if (HasRegistered(target, method)) {
+        return InvokeMethod(target, method, argument) ? CallResult::Done : CallResult::BadArgument;
     }
     if (auto* behaviour = dynamic_cast<Behaviour*>(&target);
         behaviour != nullptr && method == "SetEnabled") {

@@ -1,7 +1,5 @@
 #include "platform/engine/web/CurlWorker.h"
 
-#include <algorithm>
-#include <cctype>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -9,12 +7,14 @@
 #include <new>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "platform/engine/AsciiText.h"
 #include "platform/engine/web/HostMap.h"
 #include "platform/engine/web/HttpRequest.h"
 
@@ -66,12 +66,6 @@ void Append(ListPtr& list, const std::string& line) {
     }
     list.release();
     list.reset(longer);
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::string UrlPart(CURLU* url, CURLUPart part, unsigned flags = 0) {
@@ -377,7 +371,7 @@ PreparedTransfer PrepareTransfer(std::uint64_t id, const HttpRequest& request, c
                                                              : WebErrors::kMalformedUrl;
         return prepared;
     }
-    const std::string scheme = Lower(UrlPart(transfer->url.get(), CURLUPART_SCHEME));
+    const std::string scheme = AsciiLower(UrlPart(transfer->url.get(), CURLUPART_SCHEME));
     if (scheme != "http" && scheme != "https") {
         prepared.error = WebErrors::kUnsupportedProtocol;
         return prepared;

@@ -28,6 +28,8 @@ struct WebTransport::Impl {
     void Abort(std::uint64_t id);
     void Shutdown();
     static void Complete(HttpOperation& operation, TransferOutcome outcome);
+    static void CompleteAborted(HttpOperation& operation);
+    static std::shared_ptr<HttpOperation> NewOperation(const HttpRequest& request);
 };
 
 void WebTransport::Impl::Complete(HttpOperation& operation, TransferOutcome outcome) {
@@ -42,6 +44,18 @@ void WebTransport::Impl::Complete(HttpOperation& operation, TransferOutcome outc
     } catch (...) {
         Debug::LogException(std::current_exception());
     }
+}
+
+void WebTransport::Impl::CompleteAborted(HttpOperation& operation) {
+    TransferOutcome outcome;
+    outcome.error = WebErrors::kAborted;
+    Complete(operation, std::move(outcome));
+}
+
+std::shared_ptr<HttpOperation> WebTransport::Impl::NewOperation(const HttpRequest& request) {
+    auto operation = std::make_shared<HttpOperation>(request.method(), request.url());
+    operation->downloadFile_ = request.downloadFile();
+    return operation;
 }
 
 void WebTransport::Impl::Deliver() {
@@ -72,9 +86,7 @@ void WebTransport::Impl::Abort(std::uint64_t id) {
     if (worker) {
         worker->Cancel(id);
     }
-    TransferOutcome outcome;
-    outcome.error = WebErrors::kAborted;
-    Complete(*operation, std::move(outcome));
+    CompleteAborted(*operation);
 }
 
 void WebTransport::Impl::Shutdown() {
@@ -83,9 +95,7 @@ void WebTransport::Impl::Shutdown() {
     refused.clear();
     auto operations = std::exchange(inflight, {});
     for (auto& [id, operation] : operations) {
-        TransferOutcome outcome;
-        outcome.error = WebErrors::kAborted;
-        Complete(*operation, std::move(outcome));
+        CompleteAborted(*operation);
     }
 }
 
@@ -160,11 +170,8 @@ WebTransport& WebTransport::Current() {
 
 std::shared_ptr<HttpOperation> WebTransport::Send(Runtime& runtime, const HttpRequest& request) {
     if (runtime.shutDown()) {
-        auto operation = std::make_shared<HttpOperation>(request.method(), request.url());
-        operation->downloadFile_ = request.downloadFile();
-        TransferOutcome outcome;
-        outcome.error = WebErrors::kAborted;
-        Impl::Complete(*operation, std::move(outcome));
+        auto operation = Impl::NewOperation(request);
+        Impl::CompleteAborted(*operation);
         return operation;
     }
     return For(runtime).Start(request);
@@ -174,8 +181,7 @@ std::shared_ptr<HttpOperation> WebTransport::Start(const HttpRequest& request) {
     Impl& impl = *impl_;
     const std::uint64_t id = ++impl.lastId;
     PreparedTransfer prepared = PrepareTransfer(id, request, impl.hosts, impl.caFile);
-    auto operation = std::make_shared<HttpOperation>(request.method(), request.url());
-    operation->downloadFile_ = request.downloadFile();
+    auto operation = Impl::NewOperation(request);
     std::weak_ptr<Impl> weak = impl_;
     operation->abort_ = [weak, id] {
         if (const auto impl = weak.lock()) {

@@ -144,6 +144,24 @@ TEST_F(AnimatorTest, AHandlerThatReplacesTheControllerEndsThePass) {
     EXPECT_EQ(State(), "Rest");
 }
 
+TEST_F(AnimatorTest, AHandlerThatAddsALayerEndsThePassAndTheNextOneRestarts) {
+    dig->AddEvent({0.0f, "Hit", 1});
+    probe->onHit = [this, added = false]() mutable {
+        if (!added) {
+            added = true;  // the controller's layers move in memory
+            controller->AddLayer({"Extra", {{"Rest", idle}}, ""});
+        }
+    };
+    animator->Play("Dig", 0, 0.0f);
+    Step();
+    EXPECT_EQ(probe->received.size(), 1u);
+    EXPECT_EQ(State(), "Dig");
+    Step();
+    EXPECT_EQ(animator->layerCount(), 2);
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(1).name, "Rest");
+}
+
 TEST_F(AnimatorTest, BadLayersAndStatesAreLoggedAndChangeNothing) {
     animator->Play("Sleep", 0, 0.0f);
     animator->Play("Dig", 4, 0.0f);

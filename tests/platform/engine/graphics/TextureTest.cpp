@@ -180,6 +180,10 @@ TEST_F(TextureTest, ReadPixelsNeedsAnActiveTargetAndABlockInsideBoth) {
         Engine::RenderTexture::SetActive(&target);
         EXPECT_THROW(copy.ReadPixels(Engine::Rect(3, 3, 2, 2), 0, 0), std::out_of_range);
         EXPECT_THROW(copy.ReadPixels(Engine::Rect(0, 0, 2, 2), 1, 0), std::out_of_range);
+        for (const float bad : {std::numeric_limits<float>::quiet_NaN(), 1e20f, -1e20f}) {
+            EXPECT_THROW(copy.ReadPixels(Engine::Rect(bad, 0, 2, 2), 0, 0), std::out_of_range);
+            EXPECT_THROW(copy.ReadPixels(Engine::Rect(0, 0, 2, bad), 0, 0), std::out_of_range);
+        }
         EXPECT_NO_THROW(copy.ReadPixels(Engine::Rect(2, 2, 2, 2), 0, 0));
     }
     // A destroyed render texture is no longer active.
