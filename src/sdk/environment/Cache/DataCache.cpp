@@ -10,6 +10,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
+#include "sdk/environment/Workspace/SymbolsManager.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
@@ -17,6 +18,7 @@
 namespace Vorlin::Services::DevTools::Cache {
 namespace {
 
+using DevTools::SymbolsManager;
 using GamingCloud::WorkspaceSettings;
 using Libs::JSON::JSONArray;
 using Libs::JSON::JSONArrayRef;
@@ -83,7 +85,7 @@ ENVIRONMENT Resolve(OptionalEnvironment environment) {
 
 bool NeedProdKey(std::string_view key, ENVIRONMENT environment) {
     return environment == ENVIRONMENT::PRODUCTION || key == WorkspaceSettings::CACHE_KEY ||
-           key == "SYMBOLS";
+           key == SymbolsManager::CACHE_KEY;
 }
 
 // The stored key as a view: the key itself, or the prefixed key built in `buffer`.

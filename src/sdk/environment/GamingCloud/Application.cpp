@@ -1,6 +1,5 @@
 #include "sdk/environment/GamingCloud/Application.h"
 
-#include <charconv>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -24,13 +23,10 @@ std::string ReadOr(const JSONObjectRef& json, std::string_view key, const std::s
 }
 
 int ParsePart(std::string_view text) {
-    int value = 0;
-    const char* const end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) {
-        throw std::invalid_argument(VERSION_SHAPE);
+    if (const auto value = Fields::Integer(text)) {
+        return *value;
     }
-    return value;
+    throw std::invalid_argument(VERSION_SHAPE);
 }
 
 }  // namespace

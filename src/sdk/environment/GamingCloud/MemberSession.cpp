@@ -1,24 +1,13 @@
 #include "sdk/environment/GamingCloud/MemberSession.h"
 
 #include "platform/engine/Application.h"
+#include "sdk/environment/GamingCloud/RecordFields.h"
 
 namespace Vorlin::Services::GamingCloud {
 
 using Libs::JSON::JSONNodeRef;
 using Libs::JSON::JSONObject;
 using Libs::JSON::JSONObjectRef;
-
-namespace {
-
-std::optional<std::string> TextOf(const JSONObjectRef& json, std::string_view key) {
-    const JSONNodeRef node = json->Get(key);
-    if (node.IsNullLike()) {
-        return std::nullopt;
-    }
-    return node.ToText();
-}
-
-}  // namespace
 
 MemberSession::MemberSession() {
     MemberSession::Init(JSONObject::Create());
@@ -29,10 +18,9 @@ MemberSession::MemberSession(ENVIRONMENT environment) : MemberSession() {
 }
 
 void MemberSession::Init(const JSONObjectRef& json) {
-    const JSONObjectRef source = json ? json : JSONObject::Create();
-    Id = TextOf(source, "id");
-    Token = TextOf(source, "token");
-    if (auto deviceId = TextOf(source, "deviceId")) {
+    Id = Fields::Text(json, "id");
+    Token = Fields::Text(json, "token");
+    if (auto deviceId = Fields::Text(json, "deviceId")) {
         DeviceId = std::move(*deviceId);
     } else {
         DeviceId = "ADMIN_" + Engine::SystemInfo::deviceUniqueIdentifier();

@@ -1,5 +1,7 @@
 #pragma once
-// Small reads and writes shared by the account records: optional texts of JSON members.
+// Small reads and writes shared by the account records: optional texts of JSON members and
+// whole numbers written as text.
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,17 @@ inline void Add(const Libs::JSON::JSONObjectRef& json, std::string_view key,
     if (text) {
         json->Add(key, Libs::JSON::JSONNodeRef(*text));
     }
+}
+
+// The text as a decimal 32-bit integer; none unless the whole text is one.
+[[nodiscard]] inline std::optional<int> Integer(std::string_view text) {
+    int value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace Vorlin::Services::GamingCloud::Fields

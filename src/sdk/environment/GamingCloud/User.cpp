@@ -1,7 +1,6 @@
 #include "sdk/environment/GamingCloud/User.h"
 
 #include <array>
-#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -31,13 +30,10 @@ constexpr std::array<std::pair<const char*, CURRENCY>, 3> WALLET_MEMBERS{{
 }};
 
 int ParseGender(const std::string& text) {
-    int value = 0;
-    const char* const end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) {
-        throw std::invalid_argument("The gender \"" + text + "\" is not a decimal integer");
+    if (const auto value = Fields::Integer(text)) {
+        return *value;
     }
-    return value;
+    throw std::invalid_argument("The gender \"" + text + "\" is not a decimal integer");
 }
 
 template <class T>
@@ -65,6 +61,17 @@ Libs::JSON::JSONRef<T> Handle(const T& record) {
         copy->Init(record.ToJSON());
         return Libs::JSON::JSONRef<T>(std::move(copy));
     }
+}
+
+// Stores the profile under "UserAccount_" + its id; a profile without an id is not stored.
+template <class T>
+void StoreProfile(const T& profile) {
+    if (!profile.Id) {
+        Tools::ShellLog::LogWarning("A profile without an id is not stored");
+        return;
+    }
+    DataCache::CacheOne(std::string(User::CACHE_KEY) + *profile.Id, Handle(profile),
+                        PROFILE_LIFETIME_MS, TIME_UNIT::Milliseconds, false);
 }
 
 // Reads up to `count` digits at text[pos], moving pos on; nothing when no digit is there.
@@ -277,12 +284,7 @@ bool User::Update(const Libs::JSON::JSONRef<JSONBasedClass>& other, bool doSave)
 }
 
 void User::Save() {
-    if (!Id) {
-        Tools::ShellLog::LogWarning("A profile without an id is not stored");
-        return;
-    }
-    DataCache::CacheOne(std::string(CACHE_KEY) + *Id, Handle(*this), PROFILE_LIFETIME_MS,
-                        TIME_UNIT::Milliseconds, false);
+    StoreProfile(*this);
 }
 
 // --- SelfUser ---
@@ -363,12 +365,7 @@ bool SelfUser::Update(const Libs::JSON::JSONRef<JSONBasedClass>& other) {
 }
 
 void SelfUser::Save() {
-    if (!Id) {
-        Tools::ShellLog::LogWarning("A profile without an id is not stored");
-        return;
-    }
-    DataCache::CacheOne(std::string(CACHE_KEY) + *Id, Handle(*this), PROFILE_LIFETIME_MS,
-                        TIME_UNIT::Milliseconds, false);
+    StoreProfile(*this);
 }
 
 int SelfUser::AddToWallet(CURRENCY currency, int amount) {

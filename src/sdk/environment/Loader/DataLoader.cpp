@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/engine/Log.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 
 namespace Vorlin::Services::DevTools {
@@ -49,16 +50,6 @@ namespace {
 
 using Request::APIResponseRef;
 
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return {};
-    }
-}
-
 }  // namespace
 
 Platform::Promise<APIResponseRef> DataLoader::PostOnline(const std::string& route,
@@ -79,7 +70,7 @@ Platform::Promise<APIResponseRef> DataLoader::PostOnline(const std::string& rout
     }
     return reply.Catch([route, parameters, useAppSlug](
                            const std::exception_ptr& error) -> Platform::Promise<APIResponseRef> {
-        if (MessageOf(error) == HOST_UNRESOLVED) {
+        if (Engine::ExceptionMessage(error) == HOST_UNRESOLVED) {
             (void)REQUESTS_POOL().AddRequest(
                 std::make_shared<Request::APIRequest>(route, parameters, useAppSlug));
         }

@@ -2,11 +2,8 @@
 
 #include <chrono>
 #include <limits>
-#include <map>
 #include <memory>
-#include <typeinfo>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 

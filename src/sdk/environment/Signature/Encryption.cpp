@@ -137,17 +137,21 @@ bool InitFrom(SignatureState& state, const std::optional<std::filesystem::path>&
     return accepted;
 }
 
+// The engine's data folder; none without a running engine.
+std::optional<std::filesystem::path> DataFolder() {
+    try {
+        return Engine::Application::persistentDataPath();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 // The settings for one signature, reading them first when nobody did. Throws when there are none.
 Settings CurrentSettings() {
     SignatureState& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.initialised) {
-        std::optional<std::filesystem::path> folder;
-        try {
-            folder = Engine::Application::persistentDataPath();
-        } catch (...) {
-        }
-        InitFrom(state, folder);
+        InitFrom(state, DataFolder());
     }
     if (!state.settings) {
         throw EncryptionException(state.refusal);
@@ -175,6 +179,11 @@ std::int64_t WholeMilliseconds(double timestamp) {
     return static_cast<std::int64_t>(timestamp);
 }
 
+// The table letter of a digit: 1 to 9 their own, anything else the letter of 0.
+char Letter(const std::string& digits, int digit) {
+    return digit >= 1 && digit <= 9 ? digits[static_cast<std::size_t>(digit - 1)] : digits[9];
+}
+
 std::string IVFrom(std::int64_t timestamp, const std::string& digits) {
     if (timestamp == 0) {
         timestamp = static_cast<std::int64_t>(Encryption::GetTimeStamp());
@@ -186,9 +195,7 @@ std::string IVFrom(std::int64_t timestamp, const std::string& digits) {
     std::string iv;
     iv.reserve(16);
     for (std::size_t i = text.size() - 8; i < text.size(); ++i) {
-        const char c = text[i];
-        const int digit = c >= '1' && c <= '9' ? c - '0' : 0;
-        iv.push_back(digit >= 1 ? digits[static_cast<std::size_t>(digit - 1)] : digits[9]);
+        iv.push_back(Letter(digits, text[i] - '0'));
     }
     return iv + iv;
 }
@@ -257,8 +264,7 @@ std::string Encryption::GetIV(std::int64_t timestamp) {
 }
 
 char Encryption::GetCharFromInt(int i) {
-    const std::string digits = CurrentSettings().digits;
-    return i >= 1 && i <= 9 ? digits[static_cast<std::size_t>(i - 1)] : digits[9];
+    return Letter(CurrentSettings().digits, i);
 }
 
 double Encryption::GetTimeStamp() {
@@ -266,11 +272,7 @@ double Encryption::GetTimeStamp() {
 }
 
 bool Encryption::Init() {
-    std::optional<std::filesystem::path> folder;
-    try {
-        folder = Engine::Application::persistentDataPath();
-    } catch (...) {
-    }
+    const std::optional<std::filesystem::path> folder = DataFolder();
     SignatureState& state = State();
     std::lock_guard lock(state.mutex);
     return InitFrom(state, folder);

@@ -10,6 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Runtime.h"
+#include "sdk/environment/Workspace/SymbolsManager.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
 
 namespace Vorlin::Tools::Runtime {
@@ -172,7 +173,7 @@ std::string StreamingAssets::GetStreamingAssetPath(std::string_view path,
 
 bool StreamingAssets::NeedProdKey(std::string_view path, OptionalEnvironment) {
     return path.find('/') != std::string_view::npos || path == WorkspaceSettings::FILE_PATH ||
-           path == "symbols.json";
+           path == Services::DevTools::SymbolsManager::FILE_PATH;
 }
 
 std::optional<std::string> StreamingAssets::CheckPath(std::string_view path) {
