@@ -25,7 +25,20 @@ namespace {
 constexpr const char* kLogTag = "Signature";
 
 // The settings in use. The key is wiped from memory when replaced or reset.
+// Every copy of the key wipes its bytes when it goes, however it goes (exceptions included).
 struct Settings {
+    Settings(std::string keyText, std::string digitTable)
+        : key(std::move(keyText)), digits(std::move(digitTable)) {}
+    Settings(const Settings&) = default;
+    Settings(Settings&&) noexcept = default;
+    // The old key's buffer ends in `other`, which wipes it.
+    Settings& operator=(Settings other) noexcept {
+        key.swap(other.key);
+        digits.swap(other.digits);
+        return *this;
+    }
+    ~Settings() { OPENSSL_cleanse(key.data(), key.size()); }
+
     std::string key;
     std::string digits;
 };
@@ -46,13 +59,6 @@ SignatureState& State() {
     }();
     (void)registered;
     return state;
-}
-
-void Wipe(std::optional<Settings>& settings) {
-    if (settings) {
-        OPENSSL_cleanse(settings->key.data(), settings->key.size());
-        settings.reset();
-    }
 }
 
 // What is wrong with the values, without quoting them; empty when they are fine.
@@ -76,7 +82,7 @@ std::string Problem(std::string_view key, std::string_view digits) {
 // Takes the values when they are fine; else keeps none and remembers why. Caller holds the lock.
 bool Accept(SignatureState& state, std::string_view source, std::string_view key,
             std::string_view digits) {
-    Wipe(state.settings);
+    state.settings.reset();
     state.initialised = true;
     if (const auto problem = Problem(key, digits); !problem.empty()) {
         state.refusal =
@@ -89,7 +95,7 @@ bool Accept(SignatureState& state, std::string_view source, std::string_view key
 }
 
 bool Refuse(SignatureState& state, std::string reason) {
-    Wipe(state.settings);
+    state.settings.reset();
     state.initialised = true;
     state.refusal = std::move(reason);
     Tools::ShellLog::LogError(kLogTag, state.refusal);
@@ -225,7 +231,6 @@ std::string Encipher(std::string_view text, double timestamp) {
             cipher.resize(static_cast<std::size_t>(written + last));
         }
     }
-    OPENSSL_cleanse(settings.key.data(), settings.key.size());
     if (!error.empty()) {
         throw EncryptionException(error);
     }
@@ -287,7 +292,7 @@ bool Encryption::Init(const std::filesystem::path& dataFolder) {
 void Encryption::Configure(std::string_view key, std::string_view digitTable) {
     SignatureState& state = State();
     std::lock_guard lock(state.mutex);
-    Wipe(state.settings);
+    state.settings.reset();
     state.initialised = true;
     if (const auto problem = Problem(key, digitTable); !problem.empty()) {
         state.refusal = "request signature settings refused: " + problem;
@@ -305,7 +310,7 @@ bool Encryption::IsConfigured() {
 void Encryption::Reset() {
     SignatureState& state = State();
     std::lock_guard lock(state.mutex);
-    Wipe(state.settings);
+    state.settings.reset();
     state.initialised = false;
     state.refusal = "the request signature is not configured";
 }
