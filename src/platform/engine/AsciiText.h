@@ -1,19 +1,36 @@
 #pragma once
 // Plain-ASCII text helpers for names the engine compares without regard to case (host names,
 // asset names); other bytes are left as they are.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace Engine {
 
+[[nodiscard]] constexpr char AsciiLower(char c) noexcept {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 [[nodiscard]] inline std::string AsciiLower(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = AsciiLower(c);
     }
     return lower;
+}
+
+// Whether the two texts are equal when ASCII letters are compared without regard to case.
+[[nodiscard]] constexpr bool AsciiEqualsIgnoringCase(std::string_view a,
+                                                     std::string_view b) noexcept {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace Engine

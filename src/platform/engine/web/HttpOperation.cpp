@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/engine/AsciiText.h"
+
 namespace Engine {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
 
 std::string_view ReasonPhrase(long code) {
     switch (code) {
@@ -121,7 +117,7 @@ std::map<std::string, std::string> HttpOperation::GetResponseHeaders() const {
 std::optional<std::string> HttpOperation::GetResponseHeader(std::string_view name) const {
     std::optional<std::string> found;
     for (const auto& [header, value] : headers_) {
-        if (SameName(header, name)) {
+        if (AsciiEqualsIgnoringCase(header, name)) {
             found = found ? *found + ", " + value : value;
         }
     }

@@ -4,17 +4,12 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/engine/AsciiText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/web/WebTransport.h"
 
 namespace Engine {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
 
 bool TokenCharacter(unsigned char c) {
     static constexpr std::string_view kExtra = "!#$%&'*+-.^_`|~";
@@ -44,12 +39,13 @@ void HttpRequest::SetRequestHeader(std::string_view name, std::string_view value
     if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
         throw std::invalid_argument("Invalid value for the request header " + std::string(name));
     }
-    if (SameName(name, "Content-Length") || SameName(name, "Transfer-Encoding")) {
+    if (AsciiEqualsIgnoringCase(name, "Content-Length") ||
+        AsciiEqualsIgnoringCase(name, "Transfer-Encoding")) {
         throw std::invalid_argument("The request header " + std::string(name) +
                                     " is set by the transport");
     }
     for (auto& [header, current] : headers_) {
-        if (SameName(header, name)) {
+        if (AsciiEqualsIgnoringCase(header, name)) {
             current = std::string(value);
             return;
         }
@@ -59,7 +55,7 @@ void HttpRequest::SetRequestHeader(std::string_view name, std::string_view value
 
 std::optional<std::string> HttpRequest::GetRequestHeader(std::string_view name) const {
     for (const auto& [header, value] : headers_) {
-        if (SameName(header, name)) {
+        if (AsciiEqualsIgnoringCase(header, name)) {
             return value;
         }
     }

@@ -4,19 +4,13 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/engine/AsciiText.h"
 #include "sdk/toolkit/Extensions/TextTrim.h"
 #include "sdk/toolkit/LogText.h"
 #include "sdk/toolkit/Services/TypeName.h"
 
 namespace Vorlin::Tools::EventConversion {
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // A whole number (with an optional sign) or nothing.
 template <class N>
@@ -47,10 +41,10 @@ bool ToBool(const BasicValue& value) {
             using H = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<H, std::string>) {
                 const auto text = Extensions::TrimBlanks(held);
-                if (EqualsIgnoringCase(text, "true")) {
+                if (Engine::AsciiEqualsIgnoringCase(text, "true")) {
                     return true;
                 }
-                if (EqualsIgnoringCase(text, "false")) {
+                if (Engine::AsciiEqualsIgnoringCase(text, "false")) {
                     return false;
                 }
                 Fail(value, typeid(bool), "not a flag");

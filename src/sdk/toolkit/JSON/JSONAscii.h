@@ -4,24 +4,14 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/engine/AsciiText.h"
+
 namespace Vorlin::Libs::JSON::detail {
 
 // Whether aText is aLowerWord with any of its ASCII letters in upper case.
-[[nodiscard]] inline bool EqualsIgnoringCase(std::string_view aText,
-                                             std::string_view aLowerWord) noexcept {
-    if (aText.size() != aLowerWord.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < aText.size(); ++i) {
-        char c = aText[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != aLowerWord[i]) {
-            return false;
-        }
-    }
-    return true;
+[[nodiscard]] constexpr bool EqualsIgnoringCase(std::string_view aText,
+                                                std::string_view aLowerWord) noexcept {
+    return Engine::AsciiEqualsIgnoringCase(aText, aLowerWord);
 }
 
 // 0 to 15 for a hexadecimal digit in either case, else -1.
