@@ -1,12 +1,10 @@
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <exception>
-#include <random>
 #include <utility>
 
 #include "platform/engine/Guid.h"

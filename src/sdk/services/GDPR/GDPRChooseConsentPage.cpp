@@ -1,5 +1,6 @@
 #include "sdk/services/GDPR/GDPRChooseConsentPage.h"
 
+#include "sdk/services/GDPR/GDPRFirstPage.h"
 #include "sdk/services/GDPR/GDPRManager.h"
 #include "sdk/services/GDPR/VorlinGDPRPopUp.h"
 
@@ -50,12 +51,8 @@ void GDPRChooseConsentPage::MainClick() {
         return;
     }
     auto& popup = *PopupManager;
-    if (YearOldToggle) {
-        popup.SetUserConsentValue(YearOldToggle->id, CONSENT_TYPE::ACCEPTED);
-    }
-    if (AgreeToggle) {
-        popup.SetUserConsentValue(AgreeToggle->id, CONSENT_TYPE::ACCEPTED);
-    }
+    Vorlin::Services::ExternalServices::GDPR::AcceptAll(popup,
+                                                        {YearOldToggle.get(), AgreeToggle.get()});
     if (AdsToggle) {
         popup.SetUserConsentValue(AdsToggle->id, ConsentOf(*AdsToggle));
     }

@@ -103,13 +103,11 @@ bool GDPRManager::IsGDPRNeeded() {
 }
 
 bool GDPRManager::IsGDPRNotFullyAccepted() {
-    for (const auto& [key, consent] : _userData->Consents()) {
-        (void)consent;
-        if (GetUserConsent(key) != CONSENT_TYPE::ACCEPTED) {
-            return true;
-        }
+    // Nothing stored: nothing to remind of, and no need to ask the bridge.
+    if (_userData->IsGDPRNeeded()) {
+        return false;
     }
-    return false;
+    return IsInEurope() && _userData->NotAllAccepted();
 }
 
 GDPRManager::CONSENT_TYPE GDPRManager::GetUserConsent(CONSENT_TARGET key) {

@@ -38,14 +38,10 @@ Platform::Promise<T> Refused(const std::string& message) {
 }  // namespace
 
 MonetizationManager::MonetizationManager()
-    : _adsContainer(std::unique_ptr<IMonetizationAds>()),
-      _iapContainer(std::unique_ptr<IMonetizationPurchases>()),
-      _gdprContainer(static_cast<GDPRManager*>(nullptr)) {
-    _iapContainer = ServiceContainer<IMonetizationPurchases>(MonetizationServices::MakePurchases());
-    _adsContainer = ServiceContainer<IMonetizationAds>(MonetizationServices::MakeAds());
-    // Shared with every other user of consent.
-    _gdprContainer = ServiceContainer<GDPRManager>(&GDPRManager::Instance());
-}
+    : _iapContainer(MonetizationServices::MakePurchases()),
+      _adsContainer(MonetizationServices::MakeAds()),
+      // Shared with every other user of consent.
+      _gdprContainer(&GDPRManager::Instance()) {}
 
 MonetizationManager::~MonetizationManager() = default;
 

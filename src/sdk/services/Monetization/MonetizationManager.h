@@ -111,8 +111,9 @@ class MonetizationManager final : public Tools::Singleton<MonetizationManager>, 
 
     void SetUpAdsEvents();
 
-    ServiceContainer<IMonetizationAds> _adsContainer;
+    // Made in this order: the purchase flow first, then advertising, then consent.
     ServiceContainer<IMonetizationPurchases> _iapContainer;
+    ServiceContainer<IMonetizationAds> _adsContainer;
     ServiceContainer<GDPRManager> _gdprContainer;
     std::vector<Engine::Connection> adsConnections_;
     // Lets a start-up stage that settles after the instance has gone tell that it has.

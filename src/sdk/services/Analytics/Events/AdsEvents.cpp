@@ -1,10 +1,9 @@
 #include "sdk/services/Analytics/Events/AdsEvents.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <utility>
 
+#include "platform/engine/AsciiText.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/Events/CounterStore.h"
 #include "sdk/toolkit/Services/ServiceState.h"
@@ -30,12 +29,6 @@ AdsState& State() {
 
 std::string CountMember(AD_TYPE type) {
     return std::string(EnumName(type)) + " count";
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 }  // namespace
@@ -109,7 +102,7 @@ void AdsEvents::AdsShown(AD_TYPE type, bool success, const std::string& location
     const auto counter = counts.find(type);
     if (success && counter != counts.end()) {
         ++counter->second;
-        AnalyticsCenter::SetUserProperty(Lower(std::string(EnumName(type))) + " count",
+        AnalyticsCenter::SetUserProperty(Engine::AsciiLower(EnumName(type)) + " count",
                                          counter->second, {});
     }
     const int count = counter != counts.end() ? counter->second : 0;
@@ -146,7 +139,7 @@ void AdsEvents::AdsEvent(const std::string& baseKey, const std::string& adType, 
     for (const auto& [key, held] : parameters) {
         merged.TryAdd(key, held);
     }
-    const std::string type = Lower(adType);
+    const std::string type = Engine::AsciiLower(adType);
     AnalyticsParameters forAmplitude = merged;
     forAmplitude.Set("ad type", type);
     AnalyticsCenter::SendEvent(baseKey + " ad", value, std::move(forAmplitude),

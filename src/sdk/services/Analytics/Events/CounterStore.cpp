@@ -17,10 +17,6 @@ JSONObjectRef Load(std::string_view key) {
     return JSONObject::Create();
 }
 
-bool Exists(std::string_view key) {
-    return static_cast<bool>(DataCache::GetJSONObject(key));
-}
-
 void Store(std::string_view key, const JSONObjectRef& object, bool keepOnLogout) {
     DataCache::CacheJSONObject(key, object, -1, TIME_UNIT::Milliseconds, keepOnLogout);
 }

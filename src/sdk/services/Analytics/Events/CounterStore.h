@@ -11,8 +11,6 @@ namespace Vorlin::Services::ExternalServices::Analytics::CounterStore {
 
 // The stored object of the key; an empty object when there is none (or it cannot be read).
 [[nodiscard]] Libs::JSON::JSONObjectRef Load(std::string_view key);
-// Whether a valid entry exists for the key.
-[[nodiscard]] bool Exists(std::string_view key);
 void Store(std::string_view key, const Libs::JSON::JSONObjectRef& object, bool keepOnLogout);
 
 // The integer member, or fallback when it is missing.

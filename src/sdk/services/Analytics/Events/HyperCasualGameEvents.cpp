@@ -58,15 +58,11 @@ void HyperCasualGameEvents::Init() {
     if (state.numberOfAttempt) {
         return;
     }
-    state.numberOfAttempt.emplace();
-    state.numberOfRetry.clear();
-    state.lastStageCleared.clear();
-    if (CounterStore::Exists(CACHE_KEY)) {
-        const auto stored = CounterStore::Load(CACHE_KEY);
-        state.numberOfRetry = CounterStore::ReadIntMap(stored, "numberOfRetries");
-        state.lastStageCleared = CounterStore::ReadIntMap(stored, "lastStageCleared");
-        *state.numberOfAttempt = CounterStore::ReadIntMap(stored, "numberOfAttempt");
-    }
+    // Nothing stored reads as empty counters.
+    const auto stored = CounterStore::Load(CACHE_KEY);
+    state.numberOfRetry = CounterStore::ReadIntMap(stored, "numberOfRetries");
+    state.lastStageCleared = CounterStore::ReadIntMap(stored, "lastStageCleared");
+    state.numberOfAttempt = CounterStore::ReadIntMap(stored, "numberOfAttempt");
 }
 
 void HyperCasualGameEvents::StartGame(const std::string& modeName, int level,

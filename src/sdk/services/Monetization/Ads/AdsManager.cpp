@@ -70,15 +70,11 @@ Platform::Promise<void> AdsManager::Init() {
     _adsInitPromise = Platform::Promise<void>();
 
     DefineProvider();
-    _fallbackProvider.reset();
     BindToProviderEvents();
 
     const bool consent =
         GDPRManager::Instance().GetUserConsent(CONSENT_TARGET::ADS) == CONSENT_TYPE::ACCEPTED;
     _adsProvider->SetUserConsent(consent);
-    if (_fallbackProvider) {
-        _fallbackProvider->SetUserConsent(consent);
-    }
 
     const std::weak_ptr<int> alive = life_;
     _adsInitPromise
@@ -95,9 +91,6 @@ Platform::Promise<void> AdsManager::Init() {
 
     AdsEvents::InitializeAdProvider(INIT_STATE::START, _adsProvider->Name());
     _adsProvider->Init(*this);
-    if (_fallbackProvider) {
-        _fallbackProvider->Init(*this);
-    }
     return initResult_;
 }
 

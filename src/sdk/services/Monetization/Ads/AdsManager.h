@@ -96,7 +96,6 @@ class AdsManager final : public IMonetizationAds {
     void SetBackground(bool status);
 
     std::unique_ptr<Provider::IAdsProvider> _adsProvider;
-    std::unique_ptr<Provider::IAdsProvider> _fallbackProvider;
     std::map<AD_TYPE, std::unique_ptr<AdTypeMechanism>> providerMechanisms;
     bool _displayingBanner = false;
     bool _wasDisplayingBanner = false;

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Log.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
+#include "sdk/toolkit/Extensions/TextTrim.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::Monetization::IAP {
@@ -37,11 +38,7 @@ JSONObjectRef DecodeObject(std::string_view text) {
 
 // The price text as a number, when all of it (blanks aside) is one.
 std::optional<double> ParsePrice(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return std::nullopt;
-    }
-    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    text = Tools::Extensions::TrimBlanks(text);
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
