@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Base64.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
@@ -29,32 +30,6 @@ void Log(const std::string& message) {
 
 void Warn(const std::string& message) {
     Engine::Debug::LogWarning(kLogPrefix + message);
-}
-
-std::string Base64(std::string_view text) {
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < text.size(); i += 3) {
-        const auto n = (static_cast<unsigned char>(text[i]) << 16) |
-                       (static_cast<unsigned char>(text[i + 1]) << 8) |
-                       static_cast<unsigned char>(text[i + 2]);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += kAlphabet[n & 63];
-    }
-    if (i < text.size()) {
-        const bool two = i + 1 < text.size();
-        const auto n = (static_cast<unsigned char>(text[i]) << 16) |
-                       (two ? static_cast<unsigned char>(text[i + 1]) << 8 : 0);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += two ? kAlphabet[(n >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
 }
 
 std::optional<InitializationFailureReason> InitFailure(StoreInitOutcome outcome) {
@@ -289,7 +264,8 @@ struct StorePurchasingSimulator::Core : std::enable_shared_from_this<Core> {
                                           const std::string& storeSpecificId) const {
         std::string payload;
         if (IsApple()) {
-            payload = Base64("simulated receipt " + transactionId + " " + storeSpecificId);
+            payload =
+                Engine::Base64Encode("simulated receipt " + transactionId + " " + storeSpecificId);
         } else {
             const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  Engine::Time::UtcNow().time_since_epoch())
@@ -305,7 +281,8 @@ struct StorePurchasingSimulator::Core : std::enable_shared_from_this<Core> {
                                          {"purchaseToken", "simulated-token-" + transactionId},
                                          {"acknowledged", false}};
             payload = nlohmann::json{{"json", data.dump()},
-                                     {"signature", Base64("simulated signature " + transactionId)}}
+                                     {"signature",
+                                      Engine::Base64Encode("simulated signature " + transactionId)}}
                           .dump();
         }
         return nlohmann::json{

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Base64.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
@@ -169,14 +170,6 @@ struct CipherDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
 
-std::string Base64(const std::vector<unsigned char>& bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                                        static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(written));
-    return text;
-}
-
 std::int64_t WholeMilliseconds(double timestamp) {
     // Beyond ±2^63 (or not a number) there is no whole number to take the digits of.
     if (!std::isfinite(timestamp) || std::fabs(timestamp) >= 9.2e18) {
@@ -234,7 +227,7 @@ std::string Encipher(std::string_view text, double timestamp) {
     if (!error.empty()) {
         throw EncryptionException(error);
     }
-    return Base64(cipher);
+    return Engine::Base64Encode(cipher);
 }
 
 }  // namespace
