@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/engine/Utf8.h"
+
 namespace Vorlin::Services::CustomUserData::detail {
 namespace {
 
@@ -36,24 +38,6 @@ std::string WithDecimalPlace(std::string text) {
         text += ".0";
     }
     return text;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t point) {
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
 }
 
 // Four hexadecimal digits at `at`, or nothing.
@@ -336,7 +320,7 @@ std::string ReadString(std::string_view text) {
                 if (*point >= 0xD800 && *point < 0xE000) {
                     *point = 0xFFFD;
                 }
-                AppendUtf8(out, *point);
+                Engine::AppendUtf8(out, static_cast<char32_t>(*point));
                 break;
             }
             default:

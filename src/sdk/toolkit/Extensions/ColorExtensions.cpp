@@ -2,54 +2,22 @@
 
 #include <cmath>
 
+#include "platform/engine/Utf8.h"
+
 namespace ColorExtensions {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one code point at text[index] and moves index past it.
+// Decodes one code point at text[index] and moves index past it; a byte that starts no valid
+// sequence reads as the replacement character.
 char32_t NextCodePoint(std::string_view text, std::size_t& index) {
-    const auto lead = static_cast<unsigned char>(text[index]);
-    if (lead < 0x80) {
-        ++index;
-        return lead;
-    }
-    int length = 0;
-    char32_t point = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        point = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        point = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        point = lead & 0x07;
-        minimum = 0x10000;
-    } else {
+    const auto [point, length] = Engine::DecodeUtf8(text, index);
+    if (length == 0) {
         ++index;
         return kReplacement;
     }
-    if (index + static_cast<std::size_t>(length) > text.size()) {
-        ++index;
-        return kReplacement;
-    }
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[index + static_cast<std::size_t>(i)]);
-        if ((next & 0xC0) != 0x80) {
-            ++index;
-            return kReplacement;
-        }
-        point = (point << 6) | (next & 0x3F);
-    }
-    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-        ++index;
-        return kReplacement;
-    }
-    index += static_cast<std::size_t>(length);
+    index += length;
     return point;
 }
 

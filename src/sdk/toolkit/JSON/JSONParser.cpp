@@ -5,6 +5,7 @@
 #include <deque>
 #include <utility>
 
+#include "platform/engine/Utf8.h"
 #include "sdk/toolkit/JSON/JSONArray.h"
 #include "sdk/toolkit/JSON/JSONAscii.h"
 #include "sdk/toolkit/JSON/JSONBool.h"
@@ -36,24 +37,6 @@ int ReadUnit(std::string_view aText, std::size_t aAt) {
         unit = unit * 16 + digit;
     }
     return unit;
-}
-
-void AppendUtf8(std::string& aOut, std::uint32_t aCodePoint) {
-    if (aCodePoint < 0x80) {
-        aOut += static_cast<char>(aCodePoint);
-    } else if (aCodePoint < 0x800) {
-        aOut += static_cast<char>(0xC0 | (aCodePoint >> 6));
-        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-    } else if (aCodePoint < 0x10000) {
-        aOut += static_cast<char>(0xE0 | (aCodePoint >> 12));
-        aOut += static_cast<char>(0x80 | ((aCodePoint >> 6) & 0x3F));
-        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-    } else {
-        aOut += static_cast<char>(0xF0 | (aCodePoint >> 18));
-        aOut += static_cast<char>(0x80 | ((aCodePoint >> 12) & 0x3F));
-        aOut += static_cast<char>(0x80 | ((aCodePoint >> 6) & 0x3F));
-        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-    }
 }
 
 // Characters with a meaning inside quotes, and outside them.
@@ -401,7 +384,7 @@ class JSONParser {
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             codePoint = 0xFFFD;
         }
-        AppendUtf8(m_Token->Buffer(), codePoint);
+        Engine::AppendUtf8(m_Token->Buffer(), static_cast<char32_t>(codePoint));
         return last;
     }
 
