@@ -43,6 +43,15 @@ std::vector<std::string> Names(std::int64_t count) {
     return names;
 }
 
+// The saved-settings keys DataSave stores those names under.
+std::vector<std::string> SettingKeys(std::int64_t count) {
+    std::vector<std::string> keys;
+    for (const auto& name : Names(count)) {
+        keys.push_back("user_data_" + name);
+    }
+    return keys;
+}
+
 // The text DataSave stores for an int.
 std::string StoredText(int value) {
     return R"({"data":[{"value":")" + std::to_string(value) +
@@ -137,10 +146,7 @@ void BM_PeerRawSqliteUpsertsInOneTransaction(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     {
         const RawStore store(folder / "settings.sqlite");
-        std::vector<std::string> keys;
-        for (const auto& name : Names(state.range(0))) {
-            keys.push_back("user_data_" + name);
-        }
+        const auto keys = SettingKeys(state.range(0));
         int value = 0;
         for (auto _ : state) {
             const std::string text = StoredText(++value);
@@ -164,10 +170,7 @@ void BM_PeerEngineSavedSettingsPerFrame(benchmark::State& state) {
     const auto folder = BenchFolder("settings");
     {
         Engine::Runtime runtime(Options(folder));
-        std::vector<std::string> keys;
-        for (const auto& name : Names(state.range(0))) {
-            keys.push_back("user_data_" + name);
-        }
+        const auto keys = SettingKeys(state.range(0));
         int value = 0;
         for (auto _ : state) {
             const std::string text = StoredText(++value);

@@ -18,10 +18,8 @@ void Behaviour::SetEnabled(bool enabled) {
     }
     if (enabled) {
         object->runtime_.AwakeAndEnable(*this);
-    } else if (live_) {
-        live_ = false;
-        object->runtime_.BehaviourDisabled(*this);
-        object->runtime_.Guard([this] { OnDisable(); });
+    } else {
+        object->runtime_.PutToRest(*this);
     }
 }
 

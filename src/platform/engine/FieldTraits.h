@@ -112,17 +112,14 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
                 return;
             }
             const auto raw = node.get<std::int64_t>();
-            if (std::is_unsigned_v<T> && raw < 0) {
-                context.Fail(path, "integer out of range");
-            }
             if constexpr (std::is_signed_v<T>) {
                 if (raw < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
                     raw > static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
                     context.Fail(path, "integer out of range");
                 }
             } else {
-                if (static_cast<std::uint64_t>(raw) >
-                    static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+                if (raw < 0 || static_cast<std::uint64_t>(raw) >
+                                   static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
                     context.Fail(path, "integer out of range");
                 }
             }

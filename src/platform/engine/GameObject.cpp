@@ -53,11 +53,7 @@ void GameObject::RefreshActive(bool parentActive) {
         for (std::size_t i = 0; i < components_.size(); ++i) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) {
                 runtime_.routines().StopAll(behaviour);
-                if (behaviour->live_) {
-                    behaviour->live_ = false;
-                    runtime_.BehaviourDisabled(*behaviour);
-                    runtime_.Guard([behaviour] { behaviour->OnDisable(); });
-                }
+                runtime_.PutToRest(*behaviour);
             }
         }
     }

@@ -304,7 +304,11 @@ void Runtime::BehaviourEnabled(Behaviour& behaviour) {
     }
 }
 
-void Runtime::BehaviourDisabled(Behaviour& behaviour) {
+void Runtime::PutToRest(Behaviour& behaviour) {
+    if (!behaviour.live_) {
+        return;
+    }
+    behaviour.live_ = false;
     for (int list = 0; list < 3; ++list) {
         const int slot = behaviour.slots_[list];
         if (slot >= 0) {
@@ -312,6 +316,16 @@ void Runtime::BehaviourDisabled(Behaviour& behaviour) {
             behaviour.slots_[list] = -1;
             listsDirty_ = true;
         }
+    }
+    Guard([&behaviour] { behaviour.OnDisable(); });
+}
+
+void Runtime::EndBehaviour(Behaviour& behaviour) {
+    if (routines_) {
+        routines_->StopAll(&behaviour);
+    }
+    if (behaviour.awoken_) {
+        Guard([&behaviour] { behaviour.OnDestroy(); });
     }
 }
 
@@ -440,11 +454,8 @@ void Runtime::DestroyNow(GameObject* root) {
     for (GameObject* object : subtree) {
         if (object->activeInHierarchy_) {
             for (const auto& component : object->components_) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-                    behaviour != nullptr && behaviour->live_) {
-                    behaviour->live_ = false;
-                    BehaviourDisabled(*behaviour);
-                    Guard([behaviour] { behaviour->OnDisable(); });
+                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                    PutToRest(*behaviour);
                 }
             }
         }
@@ -454,12 +465,7 @@ void Runtime::DestroyNow(GameObject* root) {
     for (GameObject* object : subtree) {
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(object->components_[i].get())) {
-                if (routines_) {
-                    routines_->StopAll(behaviour);
-                }
-                if (behaviour->awoken_) {
-                    Guard([behaviour] { behaviour->OnDestroy(); });
-                }
+                EndBehaviour(*behaviour);
             }
         }
     }
@@ -487,17 +493,8 @@ void Runtime::DestroyComponentNow(Component* component) {
         return;
     }
     if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
-        if (behaviour->live_) {
-            behaviour->live_ = false;
-            BehaviourDisabled(*behaviour);
-            Guard([behaviour] { behaviour->OnDisable(); });
-        }
-        if (routines_) {
-            routines_->StopAll(behaviour);
-        }
-        if (behaviour->awoken_) {
-            Guard([behaviour] { behaviour->OnDestroy(); });
-        }
+        PutToRest(*behaviour);
+        EndBehaviour(*behaviour);
     }
     component->Invalidate();
     if (auto owned = object->DetachComponent(component)) {
@@ -589,19 +586,11 @@ GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent,
         copy.copies[source] = target;
         copy.copies[from] = to;
         pairs.emplace_back(source, target);
+        // Pushed in reverse, the children come out in order, so the copies keep sibling order.
         const auto& children = from->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             work.emplace_back((*it)->gameObject(), to);
         }
-    }
-    // Children were pushed in reverse so they come out in order; restore sibling order anyway.
-    for (auto& [source, target] : pairs) {
-        auto& kids = target->transform()->children_;
-        std::vector<Transform*> ordered;
-        for (Transform* child : source->transform()->children()) {
-            ordered.push_back(static_cast<Transform*>(copy.copies[child]));
-        }
-        kids = ordered;
     }
     // Components, then their fields (references inside the tree lead to the copies).
     std::vector<std::pair<const Component*, Component*>> components;

@@ -161,8 +161,11 @@ class Runtime {
 
     // Behaviours that are alive join the lists of the callbacks they override.
     void BehaviourEnabled(Behaviour& behaviour);
-    void BehaviourDisabled(Behaviour& behaviour);
     void AwakeAndEnable(Behaviour& behaviour);
+    // A live behaviour leaves the lists and gets OnDisable; one at rest is left alone.
+    void PutToRest(Behaviour& behaviour);
+    // Stops its routines and calls OnDestroy when it has awoken.
+    void EndBehaviour(Behaviour& behaviour);
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void RemoveDestroyed();

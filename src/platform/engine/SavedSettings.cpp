@@ -28,6 +28,10 @@ namespace fs = std::filesystem;
 // Stored in the "type" column; the numbers are part of the file format.
 enum class ValueType : std::int64_t { Int = 0, Float = 1, String = 2 };
 
+constexpr std::int64_t TypeColumn(ValueType type) {
+    return static_cast<std::int64_t>(type);
+}
+
 using Value = std::variant<int, float, std::string>;
 
 constexpr mode_t kFileMode = 0600;
@@ -166,6 +170,16 @@ struct SavedSettings::Impl {
     void Close();
     void Load();
     void Write();
+
+    // The value under the key when it has type T, else the fallback.
+    template <typename T>
+    T Get(std::string_view key, T fallback) const {
+        std::lock_guard lock(mutex);
+        const auto found = values.find(key);
+        const T* value = found != values.end() ? std::get_if<T>(&found->second) : nullptr;
+        return value != nullptr ? *value : std::move(fallback);
+    }
+    void Set(std::string_view key, Value value);
 };
 
 void SavedSettings::Impl::Open(const fs::path& file) {
@@ -260,14 +274,14 @@ void SavedSettings::Impl::Load() {
         std::string key = ColumnBytes(select.get(), 0);
         const std::int64_t type = sqlite3_column_int64(select.get(), 1);
         const int storage = sqlite3_column_type(select.get(), 2);
-        if (type == static_cast<std::int64_t>(ValueType::Int) && storage == SQLITE_INTEGER) {
+        if (type == TypeColumn(ValueType::Int) && storage == SQLITE_INTEGER) {
             const std::int64_t number = sqlite3_column_int64(select.get(), 2);
             if (number >= std::numeric_limits<int>::min() &&
                 number <= std::numeric_limits<int>::max()) {
                 loaded.insert_or_assign(std::move(key), static_cast<int>(number));
                 continue;
             }
-        } else if (type == static_cast<std::int64_t>(ValueType::Float) &&
+        } else if (type == TypeColumn(ValueType::Float) &&
                    (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
             // SQLite keeps NaN as NULL.
             const float number = storage == SQLITE_NULL
@@ -275,7 +289,7 @@ void SavedSettings::Impl::Load() {
                                      : static_cast<float>(sqlite3_column_double(select.get(), 2));
             loaded.insert_or_assign(std::move(key), number);
             continue;
-        } else if (type == static_cast<std::int64_t>(ValueType::String) &&
+        } else if (type == TypeColumn(ValueType::String) &&
                    (storage == SQLITE_BLOB || storage == SQLITE_TEXT)) {
             loaded.insert_or_assign(std::move(key), ColumnBytes(select.get(), 2));
             continue;
@@ -309,13 +323,15 @@ void SavedSettings::Impl::Write() {
             sqlite3_stmt* const statement = upsert.get();
             BindBytes(handle, statement, 1, key);
             if (const int* number = std::get_if<int>(&*change)) {
-                Check(handle, sqlite3_bind_int64(statement, 2, std::int64_t{0}), "bind");
+                Check(handle, sqlite3_bind_int64(statement, 2, TypeColumn(ValueType::Int)), "bind");
                 Check(handle, sqlite3_bind_int64(statement, 3, *number), "bind");
             } else if (const float* real = std::get_if<float>(&*change)) {
-                Check(handle, sqlite3_bind_int64(statement, 2, std::int64_t{1}), "bind");
+                Check(handle, sqlite3_bind_int64(statement, 2, TypeColumn(ValueType::Float)),
+                      "bind");
                 Check(handle, sqlite3_bind_double(statement, 3, *real), "bind");
             } else {
-                Check(handle, sqlite3_bind_int64(statement, 2, std::int64_t{2}), "bind");
+                Check(handle, sqlite3_bind_int64(statement, 2, TypeColumn(ValueType::String)),
+                      "bind");
                 BindBytes(handle, statement, 3, std::get<std::string>(*change));
             }
             Run(handle, statement);
@@ -402,33 +418,15 @@ SavedSettings::~SavedSettings() {
 }
 
 int SavedSettings::GetInt(std::string_view key, int defaultValue) const {
-    std::lock_guard lock(impl_->mutex);
-    const auto found = impl_->values.find(key);
-    if (found == impl_->values.end()) {
-        return defaultValue;
-    }
-    const int* value = std::get_if<int>(&found->second);
-    return value != nullptr ? *value : defaultValue;
+    return impl_->Get(key, defaultValue);
 }
 
 float SavedSettings::GetFloat(std::string_view key, float defaultValue) const {
-    std::lock_guard lock(impl_->mutex);
-    const auto found = impl_->values.find(key);
-    if (found == impl_->values.end()) {
-        return defaultValue;
-    }
-    const float* value = std::get_if<float>(&found->second);
-    return value != nullptr ? *value : defaultValue;
+    return impl_->Get(key, defaultValue);
 }
 
 std::string SavedSettings::GetString(std::string_view key, std::string_view defaultValue) const {
-    std::lock_guard lock(impl_->mutex);
-    const auto found = impl_->values.find(key);
-    if (found == impl_->values.end()) {
-        return std::string(defaultValue);
-    }
-    const std::string* value = std::get_if<std::string>(&found->second);
-    return value != nullptr ? *value : std::string(defaultValue);
+    return impl_->Get(key, std::string(defaultValue));
 }
 
 namespace {
@@ -445,22 +443,22 @@ void Assign(Map& map, std::string_view key, V&& value) {
 
 }  // namespace
 
+void SavedSettings::Impl::Set(std::string_view key, Value value) {
+    std::lock_guard lock(mutex);
+    Assign(values, key, value);
+    Assign(pending, key, std::optional<Value>(std::move(value)));
+}
+
 void SavedSettings::SetInt(std::string_view key, int value) {
-    std::lock_guard lock(impl_->mutex);
-    Assign(impl_->values, key, Value(value));
-    Assign(impl_->pending, key, std::optional<Value>(value));
+    impl_->Set(key, value);
 }
 
 void SavedSettings::SetFloat(std::string_view key, float value) {
-    std::lock_guard lock(impl_->mutex);
-    Assign(impl_->values, key, Value(value));
-    Assign(impl_->pending, key, std::optional<Value>(value));
+    impl_->Set(key, value);
 }
 
 void SavedSettings::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(impl_->mutex);
-    Assign(impl_->values, key, Value(std::string(value)));
-    Assign(impl_->pending, key, std::optional<Value>(std::string(value)));
+    impl_->Set(key, std::string(value));
 }
 
 bool SavedSettings::HasKey(std::string_view key) const {

@@ -283,34 +283,38 @@ SceneSystem* Scenes() {
     Runtime* runtime = Runtime::Current();
     return runtime != nullptr ? &runtime->scenes() : nullptr;
 }
+// The record of a scene of the running runtime, or null.
+const SceneSystem::Record* RecordOf(int handle) {
+    auto* scenes = Scenes();
+    return scenes != nullptr ? scenes->Find(handle) : nullptr;
+}
+std::string NoBuildIndex(int buildIndex) {
+    return "Scene with build index " + std::to_string(buildIndex) +
+           " couldn't be loaded: no such index in the build list";
+}
 }  // namespace
 
 bool Scene::IsValid() const {
-    auto* scenes = Scenes();
-    return scenes != nullptr && scenes->Find(handle_) != nullptr;
+    return RecordOf(handle_) != nullptr;
 }
 
 std::string Scene::name() const {
-    auto* scenes = Scenes();
-    const auto* record = scenes != nullptr ? scenes->Find(handle_) : nullptr;
+    const auto* record = RecordOf(handle_);
     return record != nullptr ? record->name : std::string();
 }
 
 std::string Scene::path() const {
-    auto* scenes = Scenes();
-    const auto* record = scenes != nullptr ? scenes->Find(handle_) : nullptr;
+    const auto* record = RecordOf(handle_);
     return record != nullptr ? record->path : std::string();
 }
 
 int Scene::buildIndex() const {
-    auto* scenes = Scenes();
-    const auto* record = scenes != nullptr ? scenes->Find(handle_) : nullptr;
+    const auto* record = RecordOf(handle_);
     return record != nullptr ? record->buildIndex : -1;
 }
 
 bool Scene::isLoaded() const {
-    auto* scenes = Scenes();
-    const auto* record = scenes != nullptr ? scenes->Find(handle_) : nullptr;
+    const auto* record = RecordOf(handle_);
     return record != nullptr && record->loaded;
 }
 
@@ -339,8 +343,7 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     auto& scenes = Runtime::Require().scenes();
     const auto name = scenes.NameAt(buildIndex);
     if (name.empty()) {
-        Debug::LogError("Scene with build index " + std::to_string(buildIndex) +
-                        " couldn't be loaded: no such index in the build list");
+        Debug::LogError(NoBuildIndex(buildIndex));
         return;
     }
     scenes.RequestLoad(name, mode);
@@ -356,8 +359,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
     const auto name = scenes.NameAt(buildIndex);
     if (name.empty()) {
         auto operation = std::make_shared<AsyncOperation>();
-        const std::string problem = "Scene with build index " + std::to_string(buildIndex) +
-                                    " couldn't be loaded: no such index in the build list";
+        const std::string problem = NoBuildIndex(buildIndex);
         Debug::LogError(problem);
         operation->Complete(problem);
         return operation;
@@ -407,7 +409,7 @@ int SceneManager::sceneCount() {
     }
     return static_cast<int>(
         std::count_if(scenes->loaded().begin(), scenes->loaded().end(),
-                      [](const auto& r) { return r.name != "DontDestroyOnLoad"; }));
+                      [scenes](const auto& r) { return !scenes->IsPersistent(r.handle); }));
 }
 
 Scene SceneManager::GetSceneAt(int index) {
@@ -417,7 +419,7 @@ Scene SceneManager::GetSceneAt(int index) {
     }
     int at = 0;
     for (const auto& record : scenes->loaded()) {
-        if (record.name == "DontDestroyOnLoad") {
+        if (scenes->IsPersistent(record.handle)) {
             continue;
         }
         if (at++ == index) {

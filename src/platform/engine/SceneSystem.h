@@ -33,6 +33,9 @@ class SceneSystem {
     bool SetActive(int handle);
     // The scene that objects kept across loads live in (made on first use).
     int PersistentHandle();
+    [[nodiscard]] bool IsPersistent(int handle) const {
+        return persistent_ != 0 && handle == persistent_;
+    }
     int Create(const std::string& name, int buildIndex, std::string path);
 
     // Loads now (for start-up and tests); throws AssetError for a bad file.

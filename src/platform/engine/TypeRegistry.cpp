@@ -75,6 +75,26 @@ void FieldTraits<glm::quat>::Read(const nlohmann::json& node, glm::quat& value,
     context.Fail(path, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
 }
 
+namespace {
+
+// A member (field or method) by name, searched from the type up through its bases, with the
+// type that declares it.
+template <class Member>
+std::pair<const TypeInfo*, const Member*> FindInChain(const TypeInfo& type,
+                                                      std::vector<Member> TypeInfo::*members,
+                                                      std::string_view name) {
+    for (const TypeInfo* level = &type; level != nullptr; level = level->base) {
+        for (const auto& member : level->*members) {
+            if (member.name == name) {
+                return {level, &member};
+            }
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+}  // namespace
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* info = this; info != nullptr; info = info->base) {
         if (info == &other) {
@@ -85,25 +105,11 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
-    for (const TypeInfo* info = this; info != nullptr; info = info->base) {
-        for (const auto& field : info->fields) {
-            if (field.name == fieldName) {
-                return &field;
-            }
-        }
-    }
-    return nullptr;
+    return FindInChain(*this, &TypeInfo::fields, fieldName).second;
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
-    for (const TypeInfo* info = this; info != nullptr; info = info->base) {
-        for (const auto& method : info->methods) {
-            if (method.name == methodName) {
-                return &method;
-            }
-        }
-    }
-    return nullptr;
+    return FindInChain(*this, &TypeInfo::methods, methodName).second;
 }
 
 void TypeInfo::ForEachField(
@@ -234,18 +240,7 @@ void ReadFields(const TypeInfo& info, Object& object, const nlohmann::json& fiel
         context.Fail(path, "expected an object of fields, found " + JsonKindName(fields));
     }
     for (const auto& [key, member] : fields.items()) {
-        const TypeInfo* owner = nullptr;
-        const FieldInfo* field = nullptr;
-        for (const TypeInfo* level = &info; level != nullptr && field == nullptr;
-             level = level->base) {
-            for (const auto& candidate : level->fields) {
-                if (candidate.name == key) {
-                    owner = level;
-                    field = &candidate;
-                    break;
-                }
-            }
-        }
+        const auto [owner, field] = FindInChain(info, &TypeInfo::fields, key);
         if (field == nullptr) {
             context.Fail(path + "/" + key, "unknown field of " + info.name);
         }
@@ -272,14 +267,8 @@ bool InvokeMethod(Object& object, std::string_view method, const MethodArg& argu
     if (info == nullptr) {
         return false;
     }
-    for (const TypeInfo* level = info; level != nullptr; level = level->base) {
-        for (const auto& candidate : level->methods) {
-            if (candidate.name == method) {
-                return candidate.invoke(level->cast(&object), argument);
-            }
-        }
-    }
-    return false;
+    const auto [owner, found] = FindInChain(*info, &TypeInfo::methods, method);
+    return found != nullptr && found->invoke(owner->cast(&object), argument);
 }
 
 }  // namespace Engine

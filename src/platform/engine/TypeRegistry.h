@@ -84,22 +84,6 @@ std::optional<P> MethodArgAs(const MethodArg& argument) {
     return std::nullopt;
 }
 
-// A by-name call's argument written in authored JSON (objects are bound by the loader).
-template <class P>
-MethodArg MethodArgFromJson(const nlohmann::json& node) {
-    if constexpr (std::is_same_v<P, int>) {
-        return node.is_number() ? MethodArg(node.get<int>()) : MethodArg();
-    } else if constexpr (std::is_same_v<P, float>) {
-        return node.is_number() ? MethodArg(node.get<float>()) : MethodArg();
-    } else if constexpr (std::is_same_v<P, bool>) {
-        return node.is_boolean() ? MethodArg(node.get<bool>()) : MethodArg();
-    } else if constexpr (std::is_same_v<P, std::string>) {
-        return node.is_string() ? MethodArg(node.get<std::string>()) : MethodArg();
-    } else {
-        return MethodArg();
-    }
-}
-
 struct FieldInfo {
     std::string name;
     std::function<void(void* self, const nlohmann::json&, ReadContext&, const std::string& path)>
@@ -112,7 +96,6 @@ struct MethodInfo {
     std::string name;
     // Returns false (and calls nothing) when the argument does not fit the parameter.
     std::function<bool(void* self, const MethodArg&)> invoke;
-    std::function<MethodArg(const nlohmann::json&)> argumentFromJson;
 };
 
 class TypeInfo {
@@ -188,14 +171,6 @@ class TypeBuilder {
                 }
                 (target->*method)(*value);
                 return true;
-            }
-        };
-        info.argumentFromJson = [](const nlohmann::json& node) -> MethodArg {
-            if constexpr (sizeof...(P) == 0) {
-                return std::monostate{};
-            } else {
-                return MethodArgFromJson<
-                    std::remove_cvref_t<std::tuple_element_t<0, std::tuple<P...>>>>(node);
             }
         };
         info_->methods.push_back(std::move(info));

@@ -1,7 +1,6 @@
 #include "platform/engine/DeviceIdentity.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/Harness.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -19,17 +19,8 @@ using Engine::DeviceIdentity;
 
 class DeviceIdentityTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dunmere-device-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        Engine::Debug::SetStandardErrorEnabled(false);
-    }
-    void TearDown() override {
-        Engine::Debug::Reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    void SetUp() override { Engine::Debug::SetStandardErrorEnabled(false); }
+    void TearDown() override { Engine::Debug::Reset(); }
 
     static std::string Read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -39,7 +30,8 @@ class DeviceIdentityTest : public ::testing::Test {
         std::ofstream(file, std::ios::binary) << text;
     }
 
-    fs::path folder_;
+    TestHarness::TempFolder temp_;
+    const fs::path folder_ = temp_.path();
 };
 
 TEST_F(DeviceIdentityTest, StableForAFolderAndDistinctBetweenFolders) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/Harness.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -27,10 +27,6 @@ using Engine::SavedSettings;
 class SavedSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dunmere-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        file_ = folder_ / "data" / "settings.db";
         Engine::Debug::SetStandardErrorEnabled(false);
         sink_ = Engine::Debug::AddSink([this](Engine::LogType type, std::string_view line) {
             if (type == Engine::LogType::Error) {
@@ -41,8 +37,6 @@ class SavedSettingsTest : public ::testing::Test {
     void TearDown() override {
         sink_.Reset();
         Engine::Debug::Reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     static std::string Read(const fs::path& file) {
@@ -57,8 +51,9 @@ class SavedSettingsTest : public ::testing::Test {
         return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
     }
 
-    fs::path folder_;
-    fs::path file_;
+    TestHarness::TempFolder temp_;
+    const fs::path folder_ = temp_.path();
+    const fs::path file_ = folder_ / "data" / "settings.db";
     std::vector<std::string> errors_;
     Engine::LogSinkHandle sink_;
 };

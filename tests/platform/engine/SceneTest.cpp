@@ -250,6 +250,37 @@ TEST_F(SceneTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_TRUE(first->activeInHierarchy());
 }
 
+TEST_F(SceneTest, InstantiateKeepsSiblingOrderAtEveryDepth) {
+    auto* root = Engine::GameObject::Create("root");
+    for (const char* name : {"a", "b", "c"}) {
+        Engine::GameObject::Create(name)->transform()->SetParent(root->transform());
+    }
+    for (const char* name : {"a1", "a2"}) {
+        Engine::GameObject::Create(name)->transform()->SetParent(root->transform()->GetChild(0));
+    }
+    const auto names = [](const Engine::Transform* node) {
+        std::vector<std::string> children;
+        for (const auto* child : node->children()) {
+            children.push_back(child->name());
+        }
+        return children;
+    };
+    auto* copy = Engine::Instantiate(*root);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(names(copy->transform()), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(names(copy->transform()->GetChild(0)), (std::vector<std::string>{"a1", "a2"}));
+}
+
+TEST_F(SceneTest, OnlyThePersistentSceneIsLeftOutOfTheCount) {
+    runtime().LoadFirstScene();
+    Engine::DontDestroyOnLoad(Engine::GameObject::Create("Keeper"));
+    EXPECT_EQ(Engine::SceneManager::sceneCount(), 1);
+    const auto named = Engine::SceneManager::CreateScene("DontDestroyOnLoad");
+    EXPECT_EQ(Engine::SceneManager::sceneCount(), 2);
+    EXPECT_EQ(Engine::SceneManager::GetSceneAt(1), named);
+    EXPECT_FALSE(Engine::SceneManager::GetSceneAt(2).IsValid());
+}
+
 TEST_F(SceneTest, SettingsAssetsLoadByPathWithDefaultsWhenAbsent) {
     auto* config = Engine::Resources::Load<DiggerConfig>("Config/Diggers");
     ASSERT_NE(config, nullptr);
