@@ -3,14 +3,13 @@
 #include <chrono>
 #include <functional>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "sdk/environment/Workspace/SymbolsManager.h"
+#include "sdk/toolkit/Extensions/TextKeyed.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
@@ -29,17 +28,10 @@ using Libs::JSON::JSONObjectRef;
 using Tools::ShellLog;
 using Tools::Runtime::MainThreadExecutor;
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-        return std::hash<std::string_view>{}(text);
-    }
-};
-
 // The keys index of one environment: the stored array and a set for quick membership tests.
 struct KeysIndex {
     JSONArrayRef array = JSONArray::Create();
-    std::unordered_set<std::string, TextHash, std::equal_to<>> keys;
+    Tools::Extensions::TextSet keys;
 
     [[nodiscard]] bool Contains(std::string_view key) const { return keys.contains(key); }
     void Add(std::string_view key) {
@@ -66,7 +58,7 @@ struct KeysIndex {
 struct CacheState {
     std::recursive_mutex mutex;
     // By stored key, so that the entries of different environments never meet.
-    std::unordered_map<std::string, CachedDataRef, TextHash, std::equal_to<>> entries;
+    Tools::Extensions::TextMap<CachedDataRef> entries;
     // One keys index per environment, loaded on first use.
     std::map<ENVIRONMENT, KeysIndex> indexes;
 };

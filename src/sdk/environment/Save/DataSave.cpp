@@ -3,7 +3,6 @@
 #include <chrono>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/Loader/DataLoader.h"
 #include "sdk/environment/Request/RequestHandler.h"
+#include "sdk/toolkit/Extensions/TextKeyed.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -28,13 +28,6 @@ using Libs::JSON::JSONString;
 using Tools::LogSource;
 using Tools::ShellLog;
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-        return std::hash<std::string_view>{}(text);
-    }
-};
-
 // What the store knows of one name.
 struct Name {
     // "user_data_" + the name.
@@ -49,7 +42,7 @@ struct Name {
 
 // The store's one instance, made on first use.
 struct Store {
-    std::unordered_map<std::string, Name, TextHash, std::equal_to<>> names;
+    Tools::Extensions::TextMap<Name> names;
     // The stored name list, then the names added since, in that order.
     std::vector<std::string> listed;
     // The names set or pulled in this run, in first-write order.

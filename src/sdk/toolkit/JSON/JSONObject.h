@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "sdk/toolkit/Extensions/TextKeyed.h"
 #include "sdk/toolkit/JSON/JSONNode.h"
 
 namespace Vorlin::Libs::JSON {
@@ -72,13 +72,7 @@ class JSONObject final : public JSONNode {
   private:
     friend class JSONParser;
     friend class JSONWriter;
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view aKey) const noexcept {
-            return std::hash<std::string_view>{}(aKey);
-        }
-    };
-    using Index = std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>;
+    using Index = Tools::Extensions::TextMap<std::size_t>;
 
     [[nodiscard]] std::ptrdiff_t Find(std::string_view aKey) const;
     void Put(std::string_view aKey, const JSONNodeRef& aValue);
