@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "sdk/environment/GamingCloud/ApplicationController.h"
+#include "sdk/toolkit/Extensions/TextReplace.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -48,11 +49,7 @@ end
 
 std::string Fill(std::string text, const std::map<std::string, std::string>& values) {
     for (const auto& [key, value] : values) {
-        const std::string placeholder = "{{" + key + "}}";
-        for (auto pos = text.find(placeholder); pos != std::string::npos;
-             pos = text.find(placeholder, pos + value.size())) {
-            text.replace(pos, placeholder.size(), value);
-        }
+        text = Tools::Extensions::ReplaceAll(text, "{{" + key + "}}", value);
     }
     return text;
 }

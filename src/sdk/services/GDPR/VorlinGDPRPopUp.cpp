@@ -7,6 +7,7 @@
 #include "sdk/services/GDPR/GDPRConfig.h"
 #include "sdk/services/GDPR/GDPRPopUpPage.h"
 #include "sdk/services/SharedEnums.h"
+#include "sdk/toolkit/Extensions/TextReplace.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::ExternalServices::GDPR {
@@ -55,17 +56,7 @@ void VorlinGDPRPopUp::FieldApplier::Replace() const {
         if (!text) {
             continue;
         }
-        std::string replaced;
-        const std::string& original = text->text();
-        std::size_t from = 0;
-        for (std::size_t at = original.find(placeholder); at != std::string::npos;
-             at = original.find(placeholder, from)) {
-            replaced.append(original, from, at - from);
-            replaced.append(value);
-            from = at + placeholder.size();
-        }
-        replaced.append(original, from, std::string::npos);
-        text->SetText(std::move(replaced));
+        text->SetText(Tools::Extensions::ReplaceAll(text->text(), placeholder, value));
     }
 }
 
