@@ -1,10 +1,9 @@
 #include "platform/engine/ObjectFile.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/engine/AssetError.h"
+#include "platform/engine/FileText.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
@@ -274,13 +273,11 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
 }  // namespace
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> read = ReadFileText(file);
+    if (!read) {
         throw AssetError(displayName, "", "cannot open the file");
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    const std::string& text = *read;
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {

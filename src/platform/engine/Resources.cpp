@@ -1,9 +1,7 @@
 #include "platform/engine/Resources.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/engine/AssetError.h"
+#include "platform/engine/FileText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/Runtime.h"
@@ -170,11 +168,8 @@ std::optional<std::string> ResourceStore::LoadText(const std::string& path) cons
     }
     for (const char* suffix : {"", ".json", ".txt"}) {
         const auto file = resources_ / (path + suffix);
-        if (std::filesystem::is_regular_file(file)) {
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream buffer;
-            buffer << in.rdbuf();
-            return buffer.str();
+        if (auto text = ReadFileText(file)) {
+            return text;
         }
     }
     return std::nullopt;

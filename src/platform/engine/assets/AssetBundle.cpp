@@ -1,12 +1,11 @@
 #include "platform/engine/assets/AssetBundle.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 
 #include "platform/engine/AsciiText.h"
+#include "platform/engine/FileText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/graphics/Texture.h"
 
@@ -16,18 +15,6 @@ namespace {
 bool IsImage(const std::filesystem::path& file) {
     const std::string extension = AsciiLower(file.extension().string());
     return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return contents;
 }
 
 }  // namespace
@@ -102,7 +89,7 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(std::string_view assetName) {
     if (entry.loaded) {
         return entry.loaded;
     }
-    const auto contents = ReadFile(entry.file);
+    const auto contents = ReadFileText(entry.file);
     if (!contents) {
         Debug::LogError("Asset bundle " + name() + ": cannot read " + entry.file.string());
         return nullptr;

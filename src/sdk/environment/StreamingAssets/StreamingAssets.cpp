@@ -1,13 +1,12 @@
 #include "sdk/environment/StreamingAssets/StreamingAssets.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/FileText.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Runtime.h"
 #include "sdk/environment/Workspace/SymbolsManager.h"
@@ -33,22 +32,6 @@ std::runtime_error CannotFind(const std::string& location) {
 }
 
 // The whole file, or nothing when no plain file can be read there.
-std::optional<std::string> ReadFile(const std::string& location) {
-    std::error_code error;
-    if (!fs::is_regular_file(location, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(location, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return content;
-}
-
 std::string Location(std::string_view path, OptionalEnvironment environment) {
     return Engine::Application::streamingAssetsPath().string() + "/" +
            StreamingAssets::GetStreamingAssetPath(path, environment);
@@ -60,7 +43,7 @@ Engine::Routine Load(std::string path, OptionalEnvironment environment,
                      Platform::Promise<T> promise, Read read) {
     try {
         const std::string location = Location(path, environment);
-        std::optional<std::string> content = ReadFile(location);
+        std::optional<std::string> content = Engine::ReadFileText(location);
         if (!content) {
             promise.Reject(CannotFind(location));
         } else {
