@@ -1,6 +1,7 @@
 #pragma once
 // What every test that needs the engine starts from: a runtime on a manual clock (1/60 s per
 // frame), a manual wall clock, a temporary data folder and a capture of the engine log.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/web/WebTransport.h"
 
 namespace TestHarness {
 
@@ -65,6 +67,20 @@ class EngineTest : public ::testing::Test {
     Engine::Runtime& StartRuntime(EngineOptions options = {});
     void StopRuntime();
     void Step(int frames = 1) { runtime_->Steps(frames); }
+    // Steps frames until done() holds, waiting for web replies in between; bounded to about
+    // 15 s of real time so that a fault cannot hang the suite. Returns whether done() holds.
+    template <class Condition>
+    bool StepUntilReplied(Condition done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) {
+                return false;
+            }
+            (void)Engine::WebTransport::Current().WaitForReplies(std::chrono::milliseconds(20));
+            Step();
+        }
+        return true;
+    }
 
     [[nodiscard]] Engine::Runtime& runtime() { return *runtime_; }
     [[nodiscard]] Engine::ManualClock& clock() { return *clock_; }

@@ -103,12 +103,7 @@ class WebTransportTest : public TestHarness::EngineTest {
     // Steps frames until the operation is done, waiting for the worker in between; bounded in
     // real time so that a fault cannot hang the suite.
     bool StepUntilDone(const Operation& operation) {
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (!operation->isDone() && std::chrono::steady_clock::now() < deadline) {
-            Engine::WebTransport::Current().WaitForReplies(20ms);
-            Step();
-        }
-        return operation->isDone();
+        return StepUntilReplied([&] { return operation->isDone(); });
     }
 
     Operation SendAndWait(const HttpRequest& request) {

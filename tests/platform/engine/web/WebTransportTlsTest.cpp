@@ -42,12 +42,7 @@ class WebTransportTlsTest : public TestHarness::EngineTest {
 
     std::shared_ptr<Engine::HttpOperation> Fetch(const std::string& url) {
         auto operation = HttpRequest::Get(url).Send();
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (!operation->isDone() && std::chrono::steady_clock::now() < deadline) {
-            Engine::WebTransport::Current().WaitForReplies(20ms);
-            Step();
-        }
-        EXPECT_TRUE(operation->isDone()) << url;
+        EXPECT_TRUE(StepUntilReplied([&] { return operation->isDone(); })) << url;
         return operation;
     }
 

@@ -100,15 +100,7 @@ class BackendTest : public EnvironmentTests::EnvironmentTest {
     // the way); returns whether it does.
     template <class Condition>
     bool StepUntil(Condition condition) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > limit) {
-                return false;
-            }
-            (void)transport().WaitForReplies(std::chrono::milliseconds(20));
-            Step();
-        }
-        return true;
+        return StepUntilReplied(std::move(condition));
     }
 
     // Watches a promise; the outcome fills in when it settles.

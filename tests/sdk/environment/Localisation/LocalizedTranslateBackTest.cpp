@@ -67,12 +67,7 @@ class LocalizedTranslateBackTest : public LocalisationTest {
                     outcome->settled = true;
                     outcome->error = Engine::ExceptionMessage(error);
                 });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!outcome->settled && std::chrono::steady_clock::now() < deadline) {
-            (void)Engine::WebTransport::Current().WaitForReplies(std::chrono::milliseconds(20));
-            Step();
-        }
-        EXPECT_TRUE(outcome->settled) << reply;
+        EXPECT_TRUE(StepUntilReplied([&] { return outcome->settled; })) << reply;
         return *outcome;
     }
 

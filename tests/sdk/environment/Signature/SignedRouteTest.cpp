@@ -77,12 +77,7 @@ class SignedRouteTest : public SignatureTests::SignatureTest {
                 }
                 *settled = true;
             });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!*settled && std::chrono::steady_clock::now() < deadline) {
-            Engine::WebTransport::Current().WaitForReplies(std::chrono::milliseconds(20));
-            Step();
-        }
-        EXPECT_TRUE(*settled);
+        EXPECT_TRUE(StepUntilReplied([&] { return *settled; }));
         return *result;
     }
 

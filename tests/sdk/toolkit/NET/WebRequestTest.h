@@ -75,12 +75,8 @@ class WebRequestTest : public TestHarness::EngineTest {
                 outcome->settled = true;
                 outcome->error = MessageOf(error);
             });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!outcome->settled && std::chrono::steady_clock::now() < deadline) {
-            Engine::WebTransport::Current().WaitForReplies(std::chrono::milliseconds(20));
-            Step();
-        }
-        EXPECT_TRUE(outcome->settled) << "the promise did not settle";
+        EXPECT_TRUE(StepUntilReplied([&] { return outcome->settled; }))
+            << "the promise did not settle";
         return *outcome;
     }
 
