@@ -41,6 +41,27 @@ void ReportUnhandledRejection(const std::exception_ptr& error) noexcept;
 template <typename T>
 class Promise;
 
+// Whether T is a promise type.
+template <typename T>
+struct IsPromiseType : std::false_type {};
+template <typename T>
+struct IsPromiseType<Promise<T>> : std::true_type {};
+template <typename T>
+inline constexpr bool IsPromise = IsPromiseType<T>::value;
+
+// What a handler returns: handlers take the value as a const reference, or nothing for
+// Promise<void>.
+template <typename F, typename T>
+struct ValueResultType {
+    using type = std::invoke_result_t<F&, const T&>;
+};
+template <typename F>
+struct ValueResultType<F, void> {
+    using type = std::invoke_result_t<F&>;
+};
+template <typename F, typename T>
+using ValueResult = typename ValueResultType<std::decay_t<F>, T>::type;
+
 namespace detail {
 
 enum class Status : unsigned char { Pending, Resolved, Rejected };
@@ -132,13 +153,6 @@ void ResolveChained(const std::shared_ptr<State<T>>& state, V&&... value) {
 
 void RejectChained(const std::shared_ptr<StateBase>& state, std::exception_ptr error) noexcept;
 
-template <typename T>
-struct IsPromiseType : std::false_type {};
-template <typename T>
-struct IsPromiseType<Promise<T>> : std::true_type {};
-template <typename T>
-inline constexpr bool IsPromise = IsPromiseType<T>::value;
-
 // The promise a continuation's result turns into: void, a value, or a promise (flattened).
 template <typename R>
 struct ChainedType {
@@ -170,17 +184,6 @@ consteval bool ChainsInto() {
     }
 }
 
-// Handlers take the value as a const reference, or nothing for Promise<void>.
-template <typename F, typename T>
-struct ValueResultType {
-    using type = std::invoke_result_t<F&, const T&>;
-};
-template <typename F>
-struct ValueResultType<F, void> {
-    using type = std::invoke_result_t<F&>;
-};
-template <typename F, typename T>
-using ValueResult = typename ValueResultType<std::decay_t<F>, T>::type;
 template <typename F>
 using ErrorResult = std::invoke_result_t<std::decay_t<F>&, const std::exception_ptr&>;
 

@@ -32,11 +32,6 @@ namespace Vorlin::Tools::Extensions {
 
 namespace PromiseHelpers {
 
-template <class T>
-struct IsPromise : std::false_type {};
-template <class U>
-struct IsPromise<Platform::Promise<U>> : std::true_type {};
-
 template <class F>
 struct IsStdFunction : std::false_type {};
 template <class S>
@@ -44,15 +39,7 @@ struct IsStdFunction<std::function<S>> : std::true_type {};
 
 // What the callback returns when called with the promise's value (nothing for void).
 template <class F, class T>
-struct CallResultOf {
-    using type = std::invoke_result_t<F&, const T&>;
-};
-template <class F>
-struct CallResultOf<F, void> {
-    using type = std::invoke_result_t<F&>;
-};
-template <class F, class T>
-using CallResult = std::remove_cvref_t<typename CallResultOf<std::decay_t<F>, T>::type>;
+using CallResult = std::remove_cvref_t<Platform::ValueResult<F, T>>;
 
 template <class F>
 void RequireCallback(const F& callback) {
@@ -123,7 +110,7 @@ template <class T, class F>
 auto ThenInMainThread(const Platform::Promise<T>& promise, F&& callback) {
     namespace H = PromiseHelpers;
     using R = H::CallResult<F, T>;
-    static_assert(std::is_void_v<R> || H::IsPromise<R>::value,
+    static_assert(std::is_void_v<R> || Platform::IsPromise<R>,
                   "ThenInMainThread: the callback returns nothing or a promise");
     H::RequireCallback(callback);
     auto onError = [](const auto& result) {
