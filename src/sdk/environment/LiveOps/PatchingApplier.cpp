@@ -1,7 +1,6 @@
 #include "sdk/environment/LiveOps/PatchingApplier.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "sdk/environment/Cache/DataCache.h"
+#include "sdk/environment/GamingCloud/RecordFields.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -45,17 +45,8 @@ std::vector<std::string> Split(std::string_view version) {
     }
 }
 
-std::optional<int> ParsePart(std::string_view part) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (part.empty() || error != std::errc() || end != part.data() + part.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 int Part(const std::string& part) {
-    if (const auto value = ParsePart(part)) {
+    if (const auto value = Fields::Integer(part)) {
         return *value;
     }
     throw std::invalid_argument("\"" + part + "\" is not a part of a version number");
@@ -219,7 +210,7 @@ int PatchingApplier::CompareVersionList(const std::vector<std::string>& first,
 bool PatchingApplier::IsVersion(std::string_view version) {
     const auto parts = Split(version);
     return std::all_of(parts.begin(), parts.end(),
-                       [](const std::string& part) { return ParsePart(part).has_value(); });
+                       [](const std::string& part) { return Fields::Integer(part).has_value(); });
 }
 
 const PatchingApplier::PatchTable& PatchingApplier::registeredPatches() {
