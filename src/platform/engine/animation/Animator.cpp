@@ -301,7 +301,12 @@ bool Animator::FireEvents(int layer, const AnimationClip& clip, float from, floa
         return true;
     }
     // Events of every loop the window covers, by their time on the state's clock.
-    const auto firstCycle = static_cast<long long>(std::floor(from / length));
+    const double cycles = std::floor(static_cast<double>(from) / length);
+    // Beyond this the clock no longer tells one loop from the next (nor would the count fit).
+    if (!std::isfinite(cycles) || std::fabs(cycles) > 9.0e15) {
+        return true;
+    }
+    const auto firstCycle = static_cast<long long>(cycles);
     for (long long cycle = firstCycle; cycle < firstCycle + kMaxCycles; ++cycle) {
         const float cycleStart = static_cast<float>(cycle) * length;
         if (cycleStart > to) {
