@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Base64.h"
+#include "platform/engine/util/Base64.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/console/ConsoleLogger.h"
-#include "platform/engine/AsciiText.h"
+#include "platform/engine/util/AsciiText.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/engine/AsciiText.h"
+#include "platform/engine/util/AsciiText.h"
 #include "platform/engine/FileText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/graphics/Texture.h"

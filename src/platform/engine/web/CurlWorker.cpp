@@ -14,7 +14,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include "platform/engine/AsciiText.h"
+#include "platform/engine/util/AsciiText.h"
 #include "platform/engine/web/HostMap.h"
 #include "platform/engine/web/HttpRequest.h"
 

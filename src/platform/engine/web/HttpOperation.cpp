@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/engine/AsciiText.h"
+#include "platform/engine/util/AsciiText.h"
 
 namespace Engine {
 namespace {

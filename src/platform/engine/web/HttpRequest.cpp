@@ -4,7 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "platform/engine/AsciiText.h"
+#include "platform/engine/util/AsciiText.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/web/WebTransport.h"
 

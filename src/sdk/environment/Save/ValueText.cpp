@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/engine/Utf8.h"
+#include "platform/engine/util/Utf8.h"
 
 namespace Vorlin::Services::CustomUserData::detail {
 namespace {

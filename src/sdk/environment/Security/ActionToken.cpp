@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Guid.h"
+#include "platform/engine/util/Guid.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/GamingCloud/Session.h"
 

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Base64.h"
+#include "platform/engine/util/Base64.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"

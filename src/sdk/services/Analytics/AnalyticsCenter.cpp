@@ -7,7 +7,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/engine/Guid.h"
+#include "platform/engine/util/Guid.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "platform/engine/AsciiText.h"
+#include "platform/engine/util/AsciiText.h"
 #include "sdk/toolkit/Extensions/TextTrim.h"
 #include "sdk/toolkit/LogText.h"
 #include "sdk/toolkit/Services/TypeName.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/Utf8.h"
+#include "platform/engine/util/Utf8.h"
 
 namespace ColorExtensions {
 namespace {

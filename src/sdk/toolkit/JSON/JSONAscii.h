@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/engine/AsciiText.h"
+#include "platform/engine/util/AsciiText.h"
 
 namespace Vorlin::Libs::JSON::detail {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Base64.h"
+#include "platform/engine/util/Base64.h"
 #include "sdk/toolkit/Extensions/ImageExtensions.h"
 
 namespace Vorlin::Tools::Extensions::JSONExtensions {

@@ -5,7 +5,7 @@
 #include <deque>
 #include <utility>
 
-#include "platform/engine/Utf8.h"
+#include "platform/engine/util/Utf8.h"
 #include "sdk/toolkit/JSON/JSONArray.h"
 #include "sdk/toolkit/JSON/JSONAscii.h"
 #include "sdk/toolkit/JSON/JSONBool.h"

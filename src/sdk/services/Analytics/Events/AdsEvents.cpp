@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/engine/AsciiText.h"
+#include "platform/engine/util/AsciiText.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/Events/CounterStore.h"
 #include "sdk/toolkit/Services/ServiceState.h"

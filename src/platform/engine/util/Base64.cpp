@@ -1,4 +1,4 @@
-#include "platform/engine/Base64.h"
+#include "platform/engine/util/Base64.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/engine/Guid.h"
+#include "platform/engine/util/Guid.h"
 
 #include <array>
 #include <cstddef>
