@@ -1,4 +1,5 @@
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -263,6 +264,10 @@ struct ReplayCase {
     int status;
     bool kept;
 };
+void PrintTo(const ReplayCase& c, std::ostream* out) {
+    *out << (c.status == 0 ? std::string("no answer") : "HTTP " + std::to_string(c.status))
+         << (c.kept ? ", kept" : ", dropped");
+}
 
 class ReplayRuleTest : public PooledRequestsTest, public ::testing::WithParamInterface<ReplayCase> {
   protected:
