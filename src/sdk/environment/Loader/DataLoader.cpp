@@ -63,19 +63,23 @@ Platform::Promise<APIResponseRef> DataLoader::PostOnline(const std::string& rout
                                                           file)
                    : Request::RequestHandler::Post(route, parameters, needSDKInitialized, file);
     };
-    Platform::Promise<APIResponseRef> reply =
-        poolRequest ? FlushRequestsPool(false).Then([post](bool) { return post(); }) : post();
     if (!poolRequest) {
-        return reply;
+        return post();
     }
-    return reply.Catch([route, parameters, useAppSlug](
-                           const std::exception_ptr& error) -> Platform::Promise<APIResponseRef> {
-        if (Engine::ExceptionMessage(error) == HOST_UNRESOLVED) {
-            (void)REQUESTS_POOL().AddRequest(
-                std::make_shared<Request::APIRequest>(route, parameters, useAppSlug));
-        }
-        return Platform::Promise<APIResponseRef>::Rejected(error);
-    });
+    // The queue is replayed first. Whatever that replay comes to (a failed one keeps its
+    // requests for the next flush), the load itself is then posted; when it fails in a way worth
+    // sending again, it joins the queue behind the older requests.
+    return FlushRequestsPool(false)
+        .Then([post](bool) { return post(); }, [post](const std::exception_ptr&) { return post(); })
+        .Catch([route, parameters,
+                useAppSlug](const std::exception_ptr& error) -> Platform::Promise<APIResponseRef> {
+            if (Request::RequestsPool::Classify(error) ==
+                Request::RequestsPool::Failure::Transient) {
+                (void)REQUESTS_POOL().AddRequest(
+                    std::make_shared<Request::APIRequest>(route, parameters, useAppSlug));
+            }
+            return Platform::Promise<APIResponseRef>::Rejected(error);
+        });
 }
 
 Platform::Promise<JSONArrayRef> DataLoader::GetInternetArray(

@@ -13,8 +13,9 @@
 //
 // Only administrative requests and routes that contain "public" leave the device; every other
 // route is refused locally with "OFFLINE SELECTED" ("SETUP NO INTERNET" for maps). A load with
-// poolRequest replays the pooled-request queue first, and is queued itself when the host cannot
-// be resolved.
+// poolRequest replays the pooled-request queue first and is posted whatever that replay comes
+// to; it is queued itself when it fails for want of an answer (no reply, a time-out, HTTP 408,
+// 429 or 5xx; see RequestsPool::Classify).
 //
 //   DataLoader::GetList<Promo>("/public/promos/get", "promos", nullptr, "PROMOS", false,
 //                              "promos.json", false, false, false, false, nullptr, 3,
@@ -122,8 +123,8 @@ class DataLoader {
   private:
     // Whether the route may leave the device in the offline account mode.
     [[nodiscard]] static bool MayGoOnline(const std::string& route, bool adminUse);
-    // The post of a load: the queue replayed first with poolRequest, and the request queued
-    // when its host cannot be resolved.
+    // The post of a load: with poolRequest, the queue replayed first and the request queued
+    // when it fails transiently.
     [[nodiscard]] static Platform::Promise<Request::APIResponseRef> PostOnline(
         const std::string& route, const Libs::JSON::JSONObjectRef& parameters, bool useAppSlug,
         bool adminUse, bool poolRequest, bool needSDKInitialized, const FormFileRef& file);

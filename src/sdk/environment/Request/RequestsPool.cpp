@@ -1,11 +1,14 @@
 #include "sdk/environment/Request/RequestsPool.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
+#include "platform/engine/Log.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/Request/RequestHandler.h"
 #include "sdk/environment/Request/VorlinError.h"
+#include "sdk/toolkit/NET/WebRequestError.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::DevTools::Request {
@@ -24,12 +27,42 @@ bool CountsAsDone(ERROR_STATUS code) {
            code == ERROR_STATUS::NOT_LOGGED_IN;
 }
 
+bool Transient(long status) {
+    return status == 0 || status == 408 || status == 429 || status >= 500;
+}
+
+// A refusal as the warning shows it: the error status's name for an error envelope.
+std::string RefusalText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const VorlinError& refusal) {
+        return std::string(ErrorStatusName(refusal.Code())) + " " + refusal.what();
+    } catch (...) {
+        return Engine::ExceptionMessage(error);
+    }
+}
+
 bool SameRequest(const APIRequest& a, const APIRequest& b) {
     return a.Route == b.Route && a.UseAppSlug == b.UseAppSlug &&
            a.Parameters->ToString() == b.Parameters->ToString();
 }
 
 }  // namespace
+
+RequestsPool::Failure RequestsPool::Classify(const std::exception_ptr& error) {
+    if (!error) {
+        return Failure::Other;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const VorlinError& refusal) {
+        return CountsAsDone(refusal.Code()) ? Failure::Done : Failure::Refused;
+    } catch (const Tools::NET::WebRequestError& failure) {
+        return Transient(failure.Status()) ? Failure::Transient : Failure::Refused;
+    } catch (...) {
+        return Failure::Other;
+    }
+}
 
 RequestsPool::RequestsPool() {
     try {
@@ -119,19 +152,25 @@ void RequestsPool::FlushNext(const std::shared_ptr<State>& state, bool isSDKInit
     };
     post.Then([settled](const APIResponseRef&) { settled(); },
               [state, head, settled](const std::exception_ptr& error) {
-                  try {
-                      std::rethrow_exception(error);
-                  } catch (const VorlinError& refusal) {
-                      // The server answered: replaying it again would get the same answer.
-                      if (!CountsAsDone(refusal.Code())) {
+                  switch (Classify(error)) {
+                      case Failure::Done:
+                          settled();
+                          return;
+                      case Failure::Refused:
+                          // The server answered: replaying it again would get the same answer.
                           ShellLog::LogWarning(LogSource::Web,
                                                "Pooled request refused, dropped:", head->Route,
-                                               ErrorStatusName(refusal.Code()), refusal.what());
-                      }
-                      settled();
-                  } catch (...) {
-                      // No answer: the request stays at the head for the next flush.
-                      Finish(state, error);
+                                               RefusalText(error));
+                          settled();
+                          return;
+                      case Failure::Transient:
+                      case Failure::Other:
+                          // The request and those after it stay for the next flush.
+                          ShellLog::LogWarning(LogSource::Web,
+                                               "Pooled request kept for a later replay:",
+                                               head->Route, Engine::ExceptionMessage(error));
+                          Finish(state, error);
+                          return;
                   }
               });
 }

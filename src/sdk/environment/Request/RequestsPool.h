@@ -9,10 +9,12 @@
 // waiting request is not queued twice, and the queue holds at most MAX_REQUESTS (the oldest is
 // dropped, with a warning).
 //
-// Replay: a request the server refuses is dropped (with a warning for codes other than the five
-// that mean "already done"); a failure of the transport stops the flush and keeps the request
-// and those after it. Only one flush works on the queue at a time: a flush asked for while
-// another runs waits for that one and settles with it.
+// Replay (Classify): a request the server refuses for good (an error envelope, or an HTTP 4xx
+// status other than 408 and 429) is dropped, with a warning unless its code is one of the five
+// that mean "already done", and the flush goes on. A transient failure (no answer, a time-out,
+// HTTP 408, 429 or 5xx), or any failure that is no answer of the server, stops the flush and
+// keeps the request and those after it for the next flush. Only one flush works on the queue at
+// a time: a flush asked for while another runs waits for that one and settles with it.
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -31,6 +33,19 @@ class RequestsPool {
 
     // Loads the stored queue; an unreadable one starts empty.
     RequestsPool();
+
+    // What the failure of a post means for a pooled request.
+    enum class Failure {
+        // Refused with a code that means the server has it already (or never will take it).
+        Done,
+        // Refused for good: any other error envelope, an HTTP 4xx other than 408 and 429.
+        Refused,
+        // Worth sending again later: no answer, a time-out, HTTP 408, 429 or 5xx.
+        Transient,
+        // Anything else (refused on the device, an unreadable reply): kept, never queued anew.
+        Other,
+    };
+    [[nodiscard]] static Failure Classify(const std::exception_ptr& error);
 
     // Appends the request (its fixed parameters stripped) and stores the queue. Returns false
     // when an identical request already waits, which then stays where it is.

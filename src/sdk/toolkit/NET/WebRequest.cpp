@@ -9,6 +9,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/web/HttpRequest.h"
 #include "platform/engine/web/WebForm.h"
+#include "sdk/toolkit/NET/WebRequestError.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -36,7 +37,7 @@ class Pending {
     ~Pending() {
         if (m_Open) {
             try {
-                m_Promise.Reject(std::runtime_error(std::string(Engine::WebErrors::kAborted)));
+                m_Promise.Reject(WebRequestError(std::string(Engine::WebErrors::kAborted), 0));
             } catch (...) {
                 Platform::ReportUnhandledRejection(std::current_exception());
             }
@@ -54,6 +55,11 @@ class Pending {
     }
     void Reject(const std::string& message) {
         Reject(std::make_exception_ptr(std::runtime_error(message)));
+    }
+    // The transport's failure, with the reply's status when there was a reply.
+    void Reject(const Engine::HttpOperation& failed) {
+        const long status = failed.isHttpError() ? failed.responseCode() : 0;
+        Reject(std::make_exception_ptr(WebRequestError(failed.error(), status)));
     }
 
   private:
@@ -89,7 +95,7 @@ Engine::Routine JSONRoutine(Engine::HttpRequest request, Pending<JSONNodeRef> pe
         if (logFailure) {
             ShellLog::Log(operation->error());
         }
-        pending.Reject(operation->error());
+        pending.Reject(*operation);
         co_return;
     }
     ResolveParsed(pending, operation->text());
@@ -107,7 +113,7 @@ Engine::Routine DownloadRoutine(std::string url, Pending<T> pending, Settle sett
     }
     co_await operation;
     if (operation->result() != Engine::HttpResult::Success) {
-        pending.Reject(operation->error());
+        pending.Reject(*operation);
         co_return;
     }
     if (operation->text().empty()) {

@@ -6,9 +6,9 @@
 //
 //   WebRequest::PostRequest(url, params).Then([](const JSONNodeRef& reply) { ... });
 //
-// Failed transfers and HTTP error statuses reject with a std::runtime_error carrying the
-// transport's error text ("Cannot resolve destination host", "Request timeout",
-// "HTTP/1.1 500 Internal Server Error", ...). Holds no state.
+// Failed transfers and HTTP error statuses reject with a WebRequestError (a std::runtime_error)
+// carrying the transport's error text ("Cannot resolve destination host", "Request timeout",
+// "HTTP/1.1 500 Internal Server Error", ...) and the reply's status, if any. Holds no state.
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +18,7 @@
 #include "sdk/toolkit/JSON/JSONNode.h"
 #include "sdk/toolkit/JSON/JSONObject.h"
 #include "sdk/toolkit/NET/FormFile.h"
+#include "sdk/toolkit/NET/WebRequestError.h"
 
 namespace Vorlin::Tools::NET {
 

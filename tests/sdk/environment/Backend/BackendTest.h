@@ -83,17 +83,22 @@ class BackendTest : public EnvironmentTests::EnvironmentTest {
     void Ship(const std::string& name, std::string_view contents) {
         assets_.Write(std::filesystem::path("StreamingAssets") / name, contents);
     }
-    void StartBackendRuntime() {
-        StartRuntime({.assetsFolder = assets_.path()});
+    // An empty folder: the game's shipped assets.
+    void StartBackendRuntime(const std::filesystem::path& assetsFolder) {
+        StartRuntime({.assetsFolder = assetsFolder});
         backend_->Attach(transport());
     }
+    void StartBackendRuntime() { StartBackendRuntime(assets_.path()); }
     // A new process on the same data folder, reaching the same backend.
-    void RestartProcess() {
+    void RestartProcess() { RestartProcessOn(assets_.path()); }
+    // The same, reading the game's shipped assets instead of the test assets folder.
+    void RestartOnShippedAssets() { RestartProcessOn({}); }
+    void RestartProcessOn(const std::filesystem::path& assetsFolder) {
         StopRuntime();
         ResetProcessState();
         ResetBackendState();
         Vorlin::Services::DevTools::Encryption::Configure(kSignatureKey, kSignatureDigits);
-        StartBackendRuntime();
+        StartBackendRuntime(assetsFolder);
     }
 
     // Steps frames until the condition holds (at most about 15 s of real time, for replies on

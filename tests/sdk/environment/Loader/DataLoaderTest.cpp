@@ -1,4 +1,5 @@
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -255,6 +256,83 @@ TEST_F(PooledRequestsTest, ARefusedReplayIsDroppedAndTheLoadGoesOn) {
     EXPECT_TRUE(Queue().empty());
     EXPECT_TRUE(log().Contains(Engine::LogType::Warning, "FORBIDDEN_ACTION"));
 }
+
+// A replay refused for good is dropped and the flush goes on; one that may pass later keeps
+// itself and everything behind it queued. Either way the caller's own load is posted, and is
+// queued in turn when it fails the same transient way. Status 0: no answer at all.
+struct ReplayCase {
+    int status;
+    bool kept;
+};
+void PrintTo(const ReplayCase& c, std::ostream* out) {
+    *out << (c.status == 0 ? std::string("no answer") : "HTTP " + std::to_string(c.status))
+         << (c.kept ? ", kept" : ", dropped");
+}
+
+class ReplayRuleTest : public PooledRequestsTest, public ::testing::WithParamInterface<ReplayCase> {
+  protected:
+    [[nodiscard]] std::vector<std::string> QueuedNumbers() const {
+        std::vector<std::string> numbers;
+        for (const auto& request : Queue()) {
+            numbers.push_back(std::to_string(request->Parameters["n"].ToInt()));
+        }
+        return numbers;
+    }
+};
+
+TEST_P(ReplayRuleTest, RefusalsAreDroppedTransientFailuresWaitAndTheLoadIsStillPosted) {
+    const auto [status, kept] = GetParam();
+    using Numbers = std::vector<std::string>;
+    Offline();
+    (void)Settle(Send(1));
+    (void)Settle(Send(2));
+    ASSERT_EQ(QueuedNumbers(), (Numbers{"1", "2"}));
+    log().Clear();
+
+    if (status != 0) {
+        backend().Attach(transport());
+        backend().SetReply("/public/items/send", {status, "no"});
+    }
+    const auto load = Settle(Send(3));
+    EXPECT_EQ(load.message(), status != 0 ? Engine::WebErrors::HttpStatus(status)
+                                          : std::string("Cannot resolve destination host"));
+    if (status != 0) {
+        // A transient failure stops the replay at the head; the load reaches the server anyway.
+        EXPECT_EQ(SentNumbers(), kept ? (Numbers{"1", "3"}) : (Numbers{"1", "2", "3"}));
+        // A load of a healthy route is not held up by what waits in the queue.
+        Reply(R"([{"id":"a","value":1}])");
+        const auto healthy = Settle(
+            DataLoader::GetList<Item>(kRoute, "items", nullptr, std::nullopt, false, std::nullopt,
+                                      false, true, false, false, nullptr, 3, TIME_UNIT::Hours));
+        ASSERT_TRUE(healthy.value) << healthy.message();
+        EXPECT_EQ(Text(*healthy.value), "a=1 ");
+    }
+    EXPECT_EQ(QueuedNumbers(), kept ? (Numbers{"1", "2", "3"}) : Numbers{});
+    EXPECT_EQ(log().Contains(Engine::LogType::Warning, "Pooled request refused, dropped"), !kept);
+    EXPECT_EQ(log().Contains(Engine::LogType::Warning, "kept for a later replay"), kept);
+
+    // Nothing is lost across a restart, and once the server answers again the queue goes out
+    // oldest first.
+    RestartProcess();
+    EXPECT_EQ(QueuedNumbers(), kept ? (Numbers{"1", "2", "3"}) : Numbers{});
+    backend().SetData("/public/items/send", R"({"items":[]})");
+    backend().ClearRequests();
+    const auto flushed = Settle(DataLoader::FlushRequestsPool(false));
+    ASSERT_TRUE(flushed.value) << flushed.message();
+    EXPECT_EQ(SentNumbers(), kept ? (Numbers{"1", "2", "3"}) : Numbers{});
+    EXPECT_TRUE(Queue().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, ReplayRuleTest,
+                         ::testing::Values(ReplayCase{400, false}, ReplayCase{404, false},
+                                           ReplayCase{408, true}, ReplayCase{429, true},
+                                           ReplayCase{500, true}, ReplayCase{503, true},
+                                           ReplayCase{0, true}),
+                         [](const ::testing::TestParamInfo<ReplayCase>& info) {
+                             return info.param.status == 0
+                                        ? std::string("NoAnswer")
+                                        : "Http" + std::to_string(info.param.status);
+                         });
 
 TEST_F(PooledRequestsTest, TheQueueIsBoundedDroppingTheOldest) {
     using Vorlin::Services::DevTools::Request::APIRequest;
