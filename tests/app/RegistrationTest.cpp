@@ -93,6 +93,9 @@ TEST_F(RegistrationTest, EveryTypeTheShippedFilesNameIsKnownAfterTheProgramStart
     // The walk itself finds what it should: the consent pop-up template names its root component.
     ASSERT_TRUE(
         named.contains({"templates/GDPR/GDPRPopUp.json", "VorlinGDPRPopUp", TypeKind::Component}));
+    // Composing again (a restart does) registers nothing twice.
+    Dunmere::ComposeProgram();
+    EXPECT_EQ(log().Count(LogType::Error), 0u);
     for (const auto& [file, type, kind] : named) {
         const Engine::TypeInfo* info = Engine::TypeRegistry::Global().Find(type);
         const char* what = kind == TypeKind::Component ? "component" : "settings asset";
