@@ -21,6 +21,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
+#include "sdk/SdkTypes.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/Save/DataSave.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
@@ -59,6 +60,7 @@ std::string StoredText(int value) {
 }
 
 void ResetStores() {
+    Vorlin::RegisterSdkTypes();
     DataSave::Reset();
     DataCache::Reset();
     Vorlin::Tools::Runtime::MainThreadExecutor::Reset();

@@ -16,6 +16,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "sdk/SdkTypes.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
 
 namespace {
@@ -77,6 +78,7 @@ void PerAction(benchmark::State& state) {
 }
 
 void BM_ExecutorEnqueueFromThreadsAndDrain(benchmark::State& state) {
+    Vorlin::RegisterSdkTypes();
     Engine::Debug::SetStandardErrorEnabled(false);
     {
         Engine::RuntimeOptions options;

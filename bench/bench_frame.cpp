@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "platform/PlatformTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 
@@ -24,6 +25,7 @@ std::filesystem::path BenchDataFolder() {
 }
 
 void BM_FrameWithEmptyUpdates(benchmark::State& state) {
+    Engine::RegisterEngineTypes();
     Engine::Debug::SetStandardErrorEnabled(false);
     {
         Engine::RuntimeOptions options;

@@ -1,4 +1,5 @@
-// The game's runner: starts the engine on the build list's first scene and runs the frame loop.
+// The game's runner: starts the program (its composition root and the build list's first scene)
+// and runs the frame loop.
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "dunmere/Startup.h"
 #include "platform/engine/AssetError.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -49,7 +51,8 @@ int main(int argc, char** argv) {
     }
 
     try {
-        Engine::Runtime runtime(std::move(options));
+        std::unique_ptr<Engine::Runtime> started = Dunmere::StartProgram(std::move(options));
+        Engine::Runtime& runtime = *started;
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         auto stopHook = runtime.AddPhaseHook(Engine::FramePhase::Input, [&runtime] {
@@ -57,7 +60,6 @@ int main(int argc, char** argv) {
                 runtime.RequestQuit();
             }
         });
-        runtime.LoadFirstScene();
         if (frames) {
             runtime.Steps(*frames);
             runtime.Shutdown();

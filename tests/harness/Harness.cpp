@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/PlatformTypes.h"
 #include "platform/engine/Random.h"
 #include "platform/promise/Promise.h"
 
@@ -61,6 +62,9 @@ std::size_t LogCapture::Count(Engine::LogType type) const {
 }
 
 void EngineTest::SetUp() {
+    // What the program's start-up registers for the engine; the libraries above add their own
+    // roots (a test environment, or the program's composition root).
+    Engine::RegisterEngineTypes();
     Engine::Debug::Reset();
     Engine::Debug::SetStandardErrorEnabled(false);
     Engine::Random::Reset();
@@ -85,7 +89,8 @@ Engine::Runtime& EngineTest::StartRuntime(EngineOptions options) {
     runtimeOptions.clock = std::move(clock);
     wallClock_ = std::make_shared<Engine::ManualWallClock>();
     runtimeOptions.wallClock = wallClock_;
-    runtime_ = std::make_unique<Engine::Runtime>(std::move(runtimeOptions));
+    runtime_ = options.start ? options.start(std::move(runtimeOptions))
+                             : std::make_unique<Engine::Runtime>(std::move(runtimeOptions));
     return *runtime_;
 }
 

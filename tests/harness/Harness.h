@@ -3,6 +3,7 @@
 // frame), a manual wall clock, a temporary data folder and a capture of the engine log.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,9 +56,13 @@ struct EngineOptions {
     // Empty: the shipped assets.
     std::filesystem::path assetsFolder;
     double frameStep = 1.0 / 60.0;
+    // Makes the runtime from the harness's options; empty: a plain runtime with no scene. The
+    // tests that boot the program pass its own start (Dunmere::StartProgram).
+    std::function<std::unique_ptr<Engine::Runtime>(Engine::RuntimeOptions)> start = nullptr;
 };
 
-// Fixture: a fresh runtime per test, with the process-wide engine state reset.
+// Fixture: a fresh runtime per test, with the process-wide engine state reset and the engine's
+// types registered (Engine::RegisterEngineTypes).
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override;

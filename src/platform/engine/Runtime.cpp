@@ -12,8 +12,6 @@
 #include "platform/engine/SavedSettings.h"
 #include "platform/engine/SceneSystem.h"
 #include "platform/engine/TypeRegistry.h"
-#include "platform/engine/graphics/GraphicsTypes.h"
-#include "platform/engine/ui/UI.h"
 
 namespace Engine {
 namespace {
@@ -48,8 +46,6 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     time_.clockAtStart = clock_->Now();
     time_.lastFrameClock = time_.clockAtStart;
     Random::InitState(options_.seed);
-    UI::RegisterTypes();  // the engine's own component types
-    RegisterGraphicsTypes();
     resources_ = std::make_unique<ResourceStore>(*this, assetsFolder_);
     scenes_ = std::make_unique<SceneSystem>(*this, assetsFolder_ / "scenes");
     routines_ = std::make_unique<RoutineScheduler>();

@@ -66,7 +66,6 @@ AdMediationSimulator::~AdMediationSimulator() = default;
 std::unique_ptr<AdMediationSimulator> AdMediationSimulator::FromSettingsAsset() {
     AdMediationSimulatorSettings settings;
     if (Engine::Runtime::Current() != nullptr) {
-        RegisterAdMediationSimulatorTypes();
         if (const auto* asset = Engine::Resources::Load<AdMediationSimulatorAsset>(
                 AdMediationSimulatorAsset::ResourcePath)) {
             settings = *asset;

@@ -88,7 +88,8 @@ class AdMediationSimulatorAsset final : public Engine::ScriptableObject,
     static constexpr const char* ResourcePath = "Vendors/AdMediationSimulator";
 };
 
-// Registers the settings types with the engine (idempotent).
+// Registers the settings types with the engine (idempotent), as part of
+// Engine::RegisterEngineTypes.
 void RegisterAdMediationSimulatorTypes();
 
 class AdMediationSimulator final : public AdMediationNetwork {

@@ -608,7 +608,6 @@ std::unique_ptr<StorePurchasingSimulator> StorePurchasingSimulator::FromSettings
     StorePurchasingSimulatorSettings settings;
     std::filesystem::path file;
     if (Engine::Runtime* runtime = Engine::Runtime::Current()) {
-        RegisterStorePurchasingSimulatorTypes();
         if (const auto* asset = Engine::Resources::Load<StorePurchasingSimulatorAsset>(
                 StorePurchasingSimulatorAsset::ResourcePath)) {
             settings = *asset;

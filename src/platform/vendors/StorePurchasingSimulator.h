@@ -87,7 +87,8 @@ class StorePurchasingSimulatorAsset final : public Engine::ScriptableObject,
     static constexpr const char* ResourcePath = "Vendors/StorePurchasingSimulator";
 };
 
-// Registers the settings types with the engine (idempotent).
+// Registers the settings types with the engine (idempotent), as part of
+// Engine::RegisterEngineTypes.
 void RegisterStorePurchasingSimulatorTypes();
 
 // A transaction in the store's records.

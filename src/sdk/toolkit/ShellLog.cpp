@@ -124,7 +124,6 @@ ConsoleTagEnablerObject& ShellLog::consoleTagEnablerObject() {
         return *held;
     }
     if (Engine::Runtime::Current() != nullptr) {
-        RegisterLoggingTypes();
         if (auto* loaded = Engine::Resources::Load<ConsoleTagEnablerObject>(
                 ConsoleTagEnablerObject::ResourcePath)) {
             state.asset = loaded;

@@ -196,7 +196,6 @@ TEST_F(WorkspaceSettingsTest, ApplicationSettingsComeFromTheirAsset) {
     assets_.Write("Resources/ShellData/ApplicationSettings.json",
                   R"({"type":"ApplicationSettings","fields":{"customCachePrefix":"dig_"}})");
     UseAssets();
-    Vorlin::Services::GamingCloud::RegisterApplicationSettingsType();
     ApplicationSettings::Reset();
     EXPECT_EQ(ApplicationSettings::Instance().customCachePrefix, "dig_");
     ApplicationSettings::Reset();

@@ -7,8 +7,8 @@
 
 namespace Engine {
 
-// Registers the types, their fields and their methods callable by name (idempotent). The runtime
-// calls it beside the UI widgets' registration.
+// Registers the types, their fields and their methods callable by name (idempotent), as part of
+// Engine::RegisterEngineTypes.
 void RegisterGraphicsTypes();
 
 }  // namespace Engine

@@ -2,7 +2,8 @@
 // The engine's UI widgets, headless models of state for code and tests to read and the window to
 // draw: Text, Image, Button and Toggle (with their bases Graphic and Selectable).
 //
-// The runtime registers them when it starts; scene files use them like this:
+// Engine::RegisterEngineTypes registers them before the first scene; scene files use them like
+// this:
 //   {"type": "Button", "fields": {"interactable": true,
 //      "onClick": [{"target": {"ref": 4}, "method": "SetActive", "argument": false}]}}
 #include "platform/engine/ui/Button.h"

@@ -68,7 +68,6 @@ void LocalizedTextBehaviour::UpdateText() {
 }
 
 void RegisterLocalisationTypes() {
-    Engine::UI::RegisterTypes();
     Engine::TypeRegistry::Global()
         .Add<LocalizedTextBehaviour, Engine::Behaviour>("LocalizedTextBehaviour")
         .Field("LocalizedKey", &LocalizedTextBehaviour::LocalizedKey)

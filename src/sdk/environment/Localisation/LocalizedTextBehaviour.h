@@ -59,8 +59,8 @@ class LocalizedTextBehaviour : public Engine::Behaviour {
     Engine::Ref<Engine::UI::TextMesh> textMesh_;
 };
 
-// Registers LocalizedTextBehaviour and TextMesh for scene files (idempotent). Call it before
-// loading scenes that use them.
+// Registers LocalizedTextBehaviour for scene files (idempotent), as part of
+// Vorlin::RegisterSdkTypes; the text components it drives are the engine's.
 void RegisterLocalisationTypes();
 
 }  // namespace Vorlin::Services::Localization

@@ -12,7 +12,7 @@ class ApplicationSettings final : public Tools::ScriptableSingleton<ApplicationS
     std::string customCachePrefix;
 };
 
-// Registers the asset's type with the engine (idempotent); call before the first Instance().
+// Registers the asset's type with the engine (idempotent), as part of Vorlin::RegisterSdkTypes.
 void RegisterApplicationSettingsType();
 
 }  // namespace Vorlin::Services::GamingCloud

@@ -98,8 +98,8 @@ class AnalyticsCenter {
     // Where the player's analytics consent comes from: the consent service registers itself here.
     // Without a source (or when it throws) consent counts as UNKNOWN, so adapters are told false.
     static void SetUserConsentSource(std::function<CONSENT_TYPE()> source);
-    // Run first when the front is created; the player profile registers its first-version
-    // bookkeeping here.
+    // Run first when the front is created; the SDK's start-up wiring (Vorlin::InstallSdkHooks)
+    // puts the player profile's first-version bookkeeping here.
     static void SetCreationHook(std::function<void()> hook);
 
     // The adapter of a provider once the front exists, else null.

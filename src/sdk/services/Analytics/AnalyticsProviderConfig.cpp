@@ -44,7 +44,6 @@ AnalyticsProviderConfig& AnalyticsProviderConfig::Instance() {
         return *held;
     }
     if (Engine::Runtime::Current() != nullptr) {
-        RegisterAnalyticsTypes();
         // A missing or bad file gives a default instance (a bad one is logged).
         if (auto* asset = Engine::Resources::Load<AnalyticsProviderConfig>(std::string(filePath) +
                                                                            "/" + fileName)) {

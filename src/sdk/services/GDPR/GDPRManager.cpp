@@ -7,7 +7,6 @@
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/Events/GDPREvents.h"
-#include "sdk/services/GDPR/GDPRTypes.h"
 #include "sdk/services/GDPR/VorlinGDPRProvider.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
 #include "sdk/toolkit/Services/ServiceState.h"
@@ -45,7 +44,6 @@ Platform::Promise<void> GDPRManager::Init() {
     if (_provider) {
         return _initPromise;
     }
-    RegisterGDPRTypes();
     // Analytics tells its providers the player's analytics consent; it asks here. (Set here
     // rather than at construction: the source itself may be what constructs the instance.)
     Analytics::AnalyticsCenter::SetUserConsentSource(

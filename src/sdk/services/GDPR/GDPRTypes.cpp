@@ -1,7 +1,6 @@
 #include "sdk/services/GDPR/GDPRTypes.h"
 
 #include "platform/engine/TypeRegistry.h"
-#include "platform/engine/ui/UI.h"
 #include "sdk/services/GDPR/GDPRChooseConsentPage.h"
 #include "sdk/services/GDPR/GDPRConfig.h"
 #include "sdk/services/GDPR/GDPRFirstPage.h"
@@ -14,7 +13,6 @@
 namespace Vorlin::Services::ExternalServices::GDPR {
 
 void RegisterGDPRTypes() {
-    Engine::UI::RegisterTypes();
     auto& registry = Engine::TypeRegistry::Global();
 
     registry.AddRecord<Monetization::GDPRConfig>("GDPRConfig")

@@ -1,8 +1,8 @@
 #pragma once
 // Registers the consent pop-up's types with the engine (idempotent): the pop-up and its pages, the
 // consent switch, the link text, and the records FieldApplier and GDPRConfig, so that templates
-// and settings assets can hold them. The consent service registers them before it makes the
-// pop-up; a settings asset that holds a GDPRConfig registers them before it is loaded.
+// and settings assets can hold them. Vorlin::RegisterSdkTypes registers them with the rest of the
+// SDK before the first scene loads.
 //
 // Names usable in template files (fields in brackets, methods callable from buttons after "|"):
 //   VorlinGDPRPopUp   [Background, Pages, Fields]             | SwitchPage(int), UpdatePage

@@ -3,7 +3,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "sdk/services/GDPR/GDPRConfig.h"
-#include "sdk/services/GDPR/GDPRTypes.h"
 #include "sdk/services/GDPR/VorlinGDPRPopUp.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -33,7 +32,6 @@ bool VorlinGDPRProvider::TestShow() {
         ShellLog::LogError(LogSource::GDPR, "No consent pop-up without a running engine");
         return false;
     }
-    RegisterGDPRTypes();
     Engine::GameObject* prefab = GDPRSettings::PopUpTemplate();
     const VorlinGDPRPopUp* original =
         prefab != nullptr ? prefab->GetComponent<VorlinGDPRPopUp>() : nullptr;

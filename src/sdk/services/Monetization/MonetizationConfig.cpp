@@ -6,7 +6,6 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
-#include "sdk/services/GDPR/GDPRTypes.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 
 namespace Vorlin::Services::Monetization {
@@ -34,7 +33,6 @@ void HandOverConsentRecord() {
 }  // namespace
 
 void RegisterMonetizationTypes() {
-    ExternalServices::GDPR::RegisterGDPRTypes();
     auto& registry = Engine::TypeRegistry::Global();
     registry.AddRecord<EditorConfig>("EditorConfig")
         .Field("rewardedAvailable", &EditorConfig::rewardedAvailable)
@@ -91,7 +89,6 @@ const MonetizationConfig& MonetizationConfig::Instance() {
         return *held;
     }
     if (Engine::Runtime::Current() != nullptr) {
-        RegisterMonetizationTypes();
         // A missing or bad file gives a default instance (a bad one is logged).
         if (auto* asset = Engine::Resources::Load<MonetizationConfig>(std::string(filePath) + "/" +
                                                                       fileName)) {

@@ -67,7 +67,6 @@ const std::vector<std::string>& VorlinerChecker::VorlinerGameAccounts() {
     if (Engine::Runtime::Current() == nullptr) {
         return none;
     }
-    RegisterVorlinerCheckerTypes();
     accounts.emplace();
     if (Engine::Resources::Exists(VorlinerGameAccountsConfig::ResourcePath)) {
         if (const auto* asset = Engine::Resources::Load<VorlinerGameAccountsConfig>(

@@ -251,7 +251,6 @@ void MainThreadExecutor::initMainThread(bool visible) {
     }
     state.mainThread.store(std::this_thread::get_id());
     state.alreadyInstantiate.store(true);
-    RegisterRuntimeTypes();
     Engine::GameObject* object = Engine::GameObject::Create(ObjectName);
     Engine::DontDestroyOnLoad(object);
     auto* executor = object->AddComponent<MainThreadExecutor>();

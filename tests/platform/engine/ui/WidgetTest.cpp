@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/Harness.h"
+#include "platform/PlatformTypes.h"
 #include "platform/engine/AssetError.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneSystem.h"
@@ -51,7 +52,7 @@ class Tally : public Engine::ScriptableObject {
 };
 
 void RegisterTestTypes() {
-    Engine::UI::RegisterTypes();
+    Engine::RegisterEngineTypes();
     auto& registry = Engine::TypeRegistry::Global();
     registry.Add<Receiver, Engine::Behaviour>("Receiver")
         .Method("Ping", &Receiver::Ping)

@@ -144,7 +144,6 @@ TEST_F(LocalizedTextBehaviourTest, WithoutATargetItLogsAnErrorAndStaysQuiet) {
 }
 
 TEST_F(LocalizedTextBehaviourTest, ComponentsComeFromTheirNamesWithTheirFields) {
-    Vorlin::Services::Localization::RegisterLocalisationTypes();
     const auto* info = Engine::TypeRegistry::Global().Find("LocalizedTextBehaviour");
     ASSERT_NE(info, nullptr);
     for (const char* field :

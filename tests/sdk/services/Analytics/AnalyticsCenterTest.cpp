@@ -341,7 +341,6 @@ TEST_F(AnalyticsCenterTest, ProviderListsComeFromTheSettingsAsset) {
 }
 
 TEST_F(AnalyticsCenterTest, TheSampleComponentSendsOneOfEachAndSaysSuccess) {
-    Shell::Template::Analytics::RegisterAnalyticsSampleTypes();
     auto* label = Engine::GameObject::Create("label")->AddComponent<Engine::UI::Text>();
     auto* sample = Engine::GameObject::Create("sample")
                        ->AddComponent<Shell::Template::Analytics::AnalyticsTestScript>();

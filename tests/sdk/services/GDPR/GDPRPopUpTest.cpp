@@ -83,7 +83,6 @@ TEST_F(GDPRPopUpTest, ATemplateFromTheSettingsWithoutSomePagesLogsTheMissingStat
             {"name": "Title", "components": [{"type": "Text", "id": 6, "fields": {"text": "@% / @%"}}]},
             {"name": "Body", "components": [{"type": "Text", "id": 8, "fields": {"text": "Hi @%!"}}]}]}]}]})");
     Restart({.assetsFolder = assets.path()});
-    Vorlin::Services::ExternalServices::GDPR::RegisterGDPRTypes();
     GDPRConfig settings;
     settings.PopUpPrefab = Engine::Resources::LoadTemplate("Test/Popup");
     ASSERT_TRUE(settings.PopUpPrefab);

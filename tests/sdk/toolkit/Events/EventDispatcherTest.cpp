@@ -271,7 +271,6 @@ TEST_F(EventDispatcherTest, EachListenerGetsItsOwnCopyOfValuesButSharesObjects) 
 }
 
 TEST_F(EventDispatcherTest, ComponentReferenceIsDisposedWithItsObject) {
-    Vorlin::Tools::RegisterEventTypes();
     auto* object = Engine::GameObject::Create("view");
     auto* component = object->AddComponent<ComponentListenerRef>();
     int disposals = 0;

@@ -4,7 +4,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
-#include "platform/engine/ui/UI.h"
 #include "sdk/services/Monetization/Ads/UI/RewardedButtonLock.h"
 #include "sdk/toolkit/Services/ServiceState.h"
 
@@ -50,7 +49,6 @@ void BannerBackgroundBehaviour::SetActive(bool status) {
 }
 
 void RegisterAdsTypes() {
-    Engine::UI::RegisterTypes();
     auto& registry = Engine::TypeRegistry::Global();
     registry.Add<BannerBackgroundBehaviour, Engine::Behaviour>("BannerBackgroundBehaviour")
         .Field("Background", &BannerBackgroundBehaviour::Background);

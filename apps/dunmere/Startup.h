@@ -1,0 +1,22 @@
+#pragma once
+// The program's composition root: what a start of Dunmere does before its first frame, in one
+// place for the executable and for the tests that boot the program.
+//
+//   auto runtime = Dunmere::StartProgram(std::move(options));   // composed, first scene loaded
+//   runtime->Run();
+#include <memory>
+
+#include "platform/engine/Runtime.h"
+
+namespace Dunmere {
+
+// Registers every library's types (engine, SDK, game) and installs the SDK's start-up hooks.
+// Once per process; calling it again is harmless (a simulated restart after the process-wide
+// reset calls it again, as a new process would).
+void ComposeProgram();
+
+// ComposeProgram, then a runtime on these options with the build list's first scene loaded.
+// Throws what the runtime throws (AssetError for a bad scene file).
+[[nodiscard]] std::unique_ptr<Engine::Runtime> StartProgram(Engine::RuntimeOptions options);
+
+}  // namespace Dunmere

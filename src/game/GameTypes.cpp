@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+#include "sdk/SdkTypes.h"
+
+void RegisterGameTypes() {
+    Vorlin::RegisterSdkTypes();
+}

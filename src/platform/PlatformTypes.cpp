@@ -1,0 +1,19 @@
+#include "platform/PlatformTypes.h"
+
+#include "platform/engine/graphics/GraphicsTypes.h"
+#include "platform/engine/ui/UI.h"
+#include "platform/vendors/AdMediationSimulator.h"
+#include "platform/vendors/StorePurchasingSimulator.h"
+
+namespace Engine {
+
+void RegisterEngineTypes() {
+    // The host engine's components.
+    UI::RegisterTypes();
+    RegisterGraphicsTypes();
+    // The vendor simulators' settings assets. (The console has no registered type.)
+    Platform::RegisterAdMediationSimulatorTypes();
+    Platform::RegisterStorePurchasingSimulatorTypes();
+}
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#include "sdk/SdkHooks.h"
+
+#include <utility>
+
+#include "sdk/environment/GamingCloud/User.h"
+#include "sdk/environment/SDK/SDK.h"
+#include "sdk/services/Analytics/AnalyticsCenter.h"
+#include "sdk/shop/ShopSDK.h"
+#include "sdk/tooling/BuildTeam.h"
+
+namespace Vorlin {
+
+void InstallSdkHooks() {
+    // The front is made with the first-session record in place: reading it once stores the
+    // first application version played on a fresh installation.
+    Services::ExternalServices::Analytics::AnalyticsCenter::SetCreationHook(
+        [] { (void)Services::GamingCloud::UserDataInfos::Instance(); });
+
+    // The application selection's two hooks (deselect: the shop; select: the build team).
+    Services::Shop::ShopSDK::Register();
+    Services::Tooling::BuildTeam::Register();
+
+    // The meta-game services started by SDK::InitServices, in its order. Each higher-layer
+    // service fills in its own steps here when it lands: the achievements controller's
+    // achievementsInit, the shop controller's shopInit and shopLoadStartingInventory. An empty
+    // step is skipped.
+    SDK::ServiceStartup startup;
+    SDK::SetServiceStartup(std::move(startup));
+}
+
+}  // namespace Vorlin
