@@ -2,6 +2,7 @@
 
 #include "platform/PlatformTypes.h"
 #include "sdk/environment/Localisation/LocalizedTextBehaviour.h"
+#include "sdk/environment/SDK/VorlinSplashscreen.h"
 #include "sdk/environment/Workspace/ApplicationSettings.h"
 #include "sdk/services/Analytics/AnalyticsProviderConfig.h"
 #include "sdk/services/Analytics/AnalyticsTestScript.h"
@@ -26,6 +27,7 @@ void RegisterSdkTypes() {
     // Environment.
     Services::GamingCloud::RegisterApplicationSettingsType();
     Services::Localization::RegisterLocalisationTypes();
+    RegisterSplashscreenTypes();
 
     // Services. The consent types come before the monetization settings that hold a GDPRConfig.
     Services::ExternalServices::GDPR::RegisterGDPRTypes();

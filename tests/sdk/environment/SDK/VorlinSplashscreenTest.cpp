@@ -19,7 +19,6 @@ using Vorlin::VorlinSplashscreen;
 class VorlinSplashscreenTest : public TestHarness::EngineTest {
   protected:
     void SetUp() override {
-        Vorlin::RegisterSplashscreenTypes();
         EngineTest::SetUp();
         assets_.Write("scenes/build.json", R"({"scenes": ["Splash", "Title"]})");
         assets_.Write("scenes/Splash.json", R"({"objects": [
