@@ -1,7 +1,6 @@
 #include "sdk/environment/GamingCloud/MemberController.h"
 
 #include <memory>
-#include <mutex>
 
 #include "sdk/toolkit/Services/ProcessState.h"
 

@@ -1,7 +1,6 @@
 #include "sdk/environment/Loader/DataLoader.h"
 
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"

@@ -1,7 +1,6 @@
 #include "sdk/environment/Localisation/LocalizedTranslate.h"
 
 #include <exception>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
