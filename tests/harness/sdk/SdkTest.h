@@ -7,8 +7,8 @@
 // SetUp
 //   1. SDK process state (ResetProcessState), and the build environment back to what the build
 //      was made for. Before any runtime exists, so that nothing made now belongs to an engine.
-//   2. The stand-ins the SDK talks to (geolocation bridge, ad network, store) and the console
-//      its log writes to: the default ones come back on first use.
+//   2. The stand-ins the SDK talks to (geolocation bridge, ad network, store) are dropped, so the
+//      default ones come back on first use, and the console its log writes to is emptied.
 //   3. Engine-level state (EngineTest::SetUp): the engine log without standard error, Random,
 //      the unhandled-rejection handler; then the log capture and a fresh runtime.
 // TearDown
@@ -22,8 +22,9 @@
 // ResetProcessState() runs every registered reset (Vorlin::Tools::ResetServiceState) in its
 // fixed stage order: objects made on demand (singletons, managers, fronts, request pools,
 // pending start-ups, queued work), then the modules' tables, settings and caches, then the log's
-// settings; within a stage, in the order of first use. Every piece of SDK state is a
-// Tools::ProcessState, so a state that was never used has nothing to reset.
+// settings; within a stage, in the order of first use (no reset reaches into state of its own
+// stage). Every piece of SDK state is held by a Tools::ProcessState, or forgotten by the reset of
+// one (the consent events by the consent manager's), so a state never used has nothing to reset.
 #include "harness/Harness.h"
 
 namespace TestHarness {
