@@ -271,22 +271,22 @@ void AdMediationSimulator::FinishRewardedShow(bool completed) {
     const Show shown = std::move(*showing_);
     showing_.reset();
     StartRewardedFetch();
-    const std::weak_ptr<int> alive = life_;
+    const auto alive = lifetime_.Watch();
     const bool rewardFirst = !settings_.rewardAfterClose;
     if (completed && rewardFirst) {
         RewardedVideoAdRewarded.Emit(shown.placement, shown.ad);
-        if (alive.expired()) {
+        if (!alive) {
             return;
         }
     }
     if (completed) {
         RewardedVideoAdEnded.Emit();
-        if (alive.expired()) {
+        if (!alive) {
             return;
         }
     }
     RewardedVideoAdClosed.Emit(shown.ad);
-    if (alive.expired()) {
+    if (!alive) {
         return;
     }
     if (completed && !rewardFirst) {

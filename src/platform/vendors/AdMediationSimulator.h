@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "platform/engine/FieldTraits.h"
+#include "platform/engine/LifetimeToken.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/vendors/AdMediationNetwork.h"
@@ -213,7 +214,7 @@ class AdMediationSimulator final : public AdMediationNetwork {
 
     // Expires with the simulator: an answer checks it after each event it raises, so that a
     // listener may replace the network from inside its callback.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    Engine::LifetimeToken lifetime_;
     // Last, so that queued answers go before the state they use.
     FrameQueue queue_;
 };

@@ -6,7 +6,7 @@
 
 #include "sdk/environment/GamingCloud/ApplicationController.h"
 #include "sdk/toolkit/Extensions/TextReplace.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::Tooling {
@@ -64,16 +64,23 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+struct Teams {
+    std::vector<BuildTeam> orderedList;
+    std::filesystem::path outputFolder;
+};
+
+using TeamsState = Tools::ProcessState<Teams>;
+
+}  // namespace
+
 std::vector<BuildTeam>& BuildTeam::orderedList() {
-    static std::vector<BuildTeam> teams;
-    static const bool registered = (Tools::RegisterServiceReset(&BuildTeam::Reset), true);
-    (void)registered;
-    return teams;
+    return TeamsState::Get().orderedList;
 }
 
 std::filesystem::path& BuildTeam::OutputFolder() {
-    static std::filesystem::path folder;
-    return folder;
+    return TeamsState::Get().outputFolder;
 }
 
 const BuildTeam* BuildTeam::FindBuildTeam(std::string_view name) {
@@ -124,8 +131,7 @@ void BuildTeam::Register() {
 }
 
 void BuildTeam::Reset() {
-    orderedList().clear();
-    OutputFolder().clear();
+    TeamsState::Reset();
 }
 
 }  // namespace Vorlin::Services::Tooling

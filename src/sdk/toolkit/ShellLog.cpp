@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "platform/console/ConsoleLogger.h"
-#include "platform/engine/util/AsciiText.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/util/AsciiText.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Tools {
 namespace {
@@ -25,8 +26,7 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
-    return state;
+    return ProcessState<LogState, &ShellLog::Reset, ResetStage::Log>::Get();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/Harness.h"
+#include "harness/sdk/SdkTest.h"
 #include "platform/console/ConsoleLogger.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -13,17 +13,8 @@ using Vorlin::Tools::LogSource;
 using Vorlin::Tools::ShellLog;
 using Line = Platform::ConsoleLogger::Line;
 
-class ShellLogTest : public TestHarness::EngineTest {
+class ShellLogTest : public TestHarness::SdkTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ShellLog::Reset();
-        Platform::ConsoleLogger::Reset();
-    }
-    void TearDown() override {
-        ShellLog::Reset();
-        EngineTest::TearDown();
-    }
     static std::vector<Line> Lines() { return Platform::ConsoleLogger::RecentLines(); }
 };
 

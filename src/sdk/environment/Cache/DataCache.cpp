@@ -11,7 +11,7 @@
 #include "sdk/environment/Workspace/SymbolsManager.h"
 #include "sdk/toolkit/Extensions/TextKeyed.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::DevTools::Cache {
@@ -63,12 +63,9 @@ struct CacheState {
     std::map<ENVIRONMENT, KeysIndex> indexes;
 };
 
+// A clean process for tests: Vorlin::Tools::ResetServiceState() forgets the cache too.
 CacheState& State() {
-    static CacheState state;
-    // A clean process for tests: Vorlin::Tools::ResetServiceState() forgets the cache too.
-    static const bool registered = (Tools::RegisterServiceReset(&DataCache::Reset), true);
-    (void)registered;
-    return state;
+    return Tools::ProcessState<CacheState, &DataCache::Reset>::Get();
 }
 
 ENVIRONMENT Resolve(OptionalEnvironment environment) {

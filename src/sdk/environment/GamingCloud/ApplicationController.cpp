@@ -8,7 +8,7 @@
 #include "sdk/environment/Request/RequestHandler.h"
 #include "sdk/environment/StreamingAssets/StreamingAssets.h"
 #include "sdk/environment/Workspace/WorkspaceSettings.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::GamingCloud {
@@ -33,12 +33,10 @@ struct State {
     ApplicationController::DeselectHook deselectHook;
 };
 
+// Its reset drops a load in flight with the promise it settles.
 State& TheState() {
-    static State state;
-    static const bool registered =
-        (Tools::RegisterServiceReset(&ApplicationController::Reset), true);
-    (void)registered;
-    return state;
+    return Tools::ProcessState<State, &ApplicationController::Reset,
+                               Tools::ResetStage::Instances>::Get();
 }
 
 std::exception_ptr NoApplication() {

@@ -1,17 +1,16 @@
 #include "sdk/environment/GamingCloud/MemberController.h"
 
 #include <memory>
-#include <mutex>
 
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::GamingCloud {
 
 namespace {
 
 std::unique_ptr<MemberController::Sessions>& Held() {
-    static std::unique_ptr<MemberController::Sessions> sessions;
-    return sessions;
+    return Tools::ProcessState<std::unique_ptr<MemberController::Sessions>,
+                               &MemberController::Reset, Tools::ResetStage::Instances>::Get();
 }
 
 }  // namespace
@@ -19,8 +18,6 @@ std::unique_ptr<MemberController::Sessions>& Held() {
 const MemberController::Sessions& MemberController::SESSIONS() {
     auto& held = Held();
     if (!held) {
-        static std::once_flag registered;
-        std::call_once(registered, [] { Tools::RegisterServiceReset(&MemberController::Reset); });
         held = std::make_unique<Sessions>();
         for (const ENVIRONMENT environment :
              {ENVIRONMENT::PRODUCTION, ENVIRONMENT::STAGE, ENVIRONMENT::LOCAL}) {

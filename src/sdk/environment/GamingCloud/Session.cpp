@@ -3,7 +3,7 @@
 #include "platform/engine/Application.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/GamingCloud/RecordFields.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::GamingCloud {
 
@@ -13,8 +13,7 @@ using DevTools::Cache::DataCache;
 using DevTools::Cache::TIME_UNIT;
 
 SessionRef& Slot() {
-    static SessionRef instance;
-    return instance;
+    return Tools::ProcessState<SessionRef, &Session::Reset, Tools::ResetStage::Instances>::Get();
 }
 
 }  // namespace
@@ -22,7 +21,6 @@ SessionRef& Slot() {
 const SessionRef& Session::Instance() {
     SessionRef& slot = Slot();
     if (!slot) {
-        Tools::RegisterServiceReset(&Session::Reset);
         auto session = std::make_shared<Session>();
         session->Init(DataCache::GetJSONObject(CACHE_KEY), true);
         slot = SessionRef(std::move(session));

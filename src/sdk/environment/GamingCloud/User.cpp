@@ -7,7 +7,7 @@
 #include "platform/engine/Application.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/GamingCloud/RecordFields.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::GamingCloud {
@@ -413,15 +413,14 @@ std::optional<DateTime> SelfUser::ParseStoredDate(std::string_view text) {
 
 namespace {
 std::unique_ptr<UserDataInfos>& InfosSlot() {
-    static std::unique_ptr<UserDataInfos> instance;
-    return instance;
+    return Tools::ProcessState<std::unique_ptr<UserDataInfos>, &UserDataInfos::Reset,
+                               Tools::ResetStage::Instances>::Get();
 }
 }  // namespace
 
 UserDataInfos& UserDataInfos::Instance() {
     auto& slot = InfosSlot();
     if (!slot) {
-        Tools::RegisterServiceReset(&UserDataInfos::Reset);
         slot = std::make_unique<UserDataInfos>();
         if (!DataCache::HasDataKey(FIRST_VERSION_PLAYED)) {
             slot->IsFirstSession = true;

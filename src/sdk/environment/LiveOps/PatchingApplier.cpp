@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -10,7 +9,7 @@
 #include "platform/engine/Log.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/GamingCloud/RecordFields.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::GamingCloud {
@@ -26,10 +25,7 @@ struct State {
 };
 
 State& Current() {
-    static State state;
-    static std::once_flag registered;
-    std::call_once(registered, [] { Tools::RegisterServiceReset(&PatchingApplier::Reset); });
-    return state;
+    return Tools::ProcessState<State, &PatchingApplier::Reset>::Get();
 }
 
 std::vector<std::string> Split(std::string_view version) {

@@ -1,11 +1,10 @@
 #include "sdk/environment/Loader/DataLoader.h"
 
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::DevTools {
 
@@ -18,8 +17,8 @@ using Libs::JSON::JSONObjectRef;
 namespace {
 
 std::unique_ptr<Request::RequestsPool>& Pool() {
-    static std::unique_ptr<Request::RequestsPool> pool;
-    return pool;
+    return Tools::ProcessState<std::unique_ptr<Request::RequestsPool>, &DataLoader::Reset,
+                               Tools::ResetStage::Instances>::Get();
 }
 
 }  // namespace
@@ -27,8 +26,6 @@ std::unique_ptr<Request::RequestsPool>& Pool() {
 Request::RequestsPool& DataLoader::REQUESTS_POOL() {
     auto& pool = Pool();
     if (!pool) {
-        static std::once_flag registered;
-        std::call_once(registered, [] { Tools::RegisterServiceReset(&DataLoader::Reset); });
         pool = std::make_unique<Request::RequestsPool>();
     }
     return *pool;

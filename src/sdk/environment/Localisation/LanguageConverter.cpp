@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "platform/engine/Application.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::Localization {
 namespace {
@@ -16,10 +16,7 @@ struct Tables {
 };
 
 Tables& State() {
-    static Tables tables;
-    static std::once_flag registered;
-    std::call_once(registered, [] { Tools::RegisterServiceReset(&LanguageConverter::Reset); });
-    return tables;
+    return Tools::ProcessState<Tables, &LanguageConverter::Reset>::Get();
 }
 
 // Lock held.

@@ -1,7 +1,6 @@
 #include "sdk/environment/Localisation/LocalizedTranslate.h"
 
 #include <exception>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -11,7 +10,7 @@
 #include "sdk/environment/Request/APIResponse.h"
 #include "sdk/environment/StreamingAssets/StreamingAssets.h"
 #include "sdk/toolkit/NET/WebRequest.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::Localization {
@@ -24,10 +23,8 @@ using Libs::JSON::JSONObjectRef;
 using Tools::ShellLog;
 
 std::shared_ptr<LocalizedTranslate>& Instance() {
-    static std::shared_ptr<LocalizedTranslate> instance;
-    static std::once_flag registered;
-    std::call_once(registered, [] { Tools::RegisterServiceReset(&LocalizedTranslate::Reset); });
-    return instance;
+    return Tools::ProcessState<std::shared_ptr<LocalizedTranslate>, &LocalizedTranslate::Reset,
+                               Tools::ResetStage::Instances>::Get();
 }
 
 // How long a backend load of the table may take, in milliseconds.

@@ -17,7 +17,7 @@
 #include "sdk/environment/Signature/Encryption.h"
 #include "sdk/environment/Workspace/WorkspaceSettings.h"
 #include "sdk/toolkit/NET/WebRequest.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin {
@@ -46,11 +46,9 @@ struct State {
     bool signatureChecked = false;
 };
 
+// Its reset drops a start-up in flight with the promise it settles.
 State& TheState() {
-    static State state;
-    static const bool registered = (Tools::RegisterServiceReset(&SDK::Reset), true);
-    (void)registered;
-    return state;
+    return Tools::ProcessState<State, &SDK::Reset, Tools::ResetStage::Instances>::Get();
 }
 
 LoginPromise Valid() {

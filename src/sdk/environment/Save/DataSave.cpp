@@ -11,7 +11,7 @@
 #include "sdk/environment/Loader/DataLoader.h"
 #include "sdk/environment/Request/RequestHandler.h"
 #include "sdk/toolkit/Extensions/TextKeyed.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::CustomUserData {
@@ -74,12 +74,11 @@ struct Statics {
     DataSave::BackendRoute pullRoute;
 };
 
+// A clean process for tests: Vorlin::Tools::ResetServiceState() forgets the store too.
+using StaticsState = Tools::ProcessState<Statics, nullptr, Tools::ResetStage::Instances>;
+
 Statics& State() {
-    static Statics statics;
-    // A clean process for tests: Vorlin::Tools::ResetServiceState() forgets the store too.
-    static const bool registered = (Tools::RegisterServiceReset(&DataSave::Reset), true);
-    (void)registered;
-    return statics;
+    return StaticsState::Get();
 }
 
 Store& Instance() {
@@ -345,7 +344,7 @@ void DataSave::ResetBackend() {
 }
 
 void DataSave::Reset() {
-    State() = Statics{};
+    StaticsState::Reset();
 }
 
 }  // namespace Vorlin::Services::CustomUserData

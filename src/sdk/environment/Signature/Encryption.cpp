@@ -16,7 +16,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/util/Base64.h"
 #include "sdk/environment/Cache/DataCache.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::DevTools {
@@ -53,13 +53,7 @@ struct SignatureState {
 };
 
 SignatureState& State() {
-    static SignatureState state;
-    static const bool registered = [] {
-        Tools::RegisterServiceReset([] { Encryption::Reset(); });
-        return true;
-    }();
-    (void)registered;
-    return state;
+    return Tools::ProcessState<SignatureState, &Encryption::Reset>::Get();
 }
 
 // What is wrong with the values, without quoting them; empty when they are fine.

@@ -7,7 +7,7 @@
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/StreamingAssets/StreamingAssets.h"
 #include "sdk/environment/Workspace/SymbolsManager.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 // The backends' host names are part of the build configuration.
 #ifndef VORLIN_STAGE_HOST
@@ -31,7 +31,14 @@ using Libs::JSON::JSONObjectRef;
 using Tools::Runtime::StreamingAssets;
 
 constexpr ENVIRONMENT kBuiltFor = ENVIRONMENT::PRODUCTION;
-std::atomic<ENVIRONMENT> buildEnvironment{kBuiltFor};
+struct BuildEnvironment {
+    std::atomic<ENVIRONMENT> environment{kBuiltFor};
+};
+
+std::atomic<ENVIRONMENT>& TheBuildEnvironment() {
+    return Tools::ProcessState<BuildEnvironment, &WorkspaceSettings::ResetBuildEnvironment>::Get()
+        .environment;
+}
 
 constexpr std::pair<ENVIRONMENT, const char*> kNames[] = {
     {ENVIRONMENT::STAGE, "STAGE"},
@@ -169,16 +176,15 @@ std::string WorkspaceSettings::GetUrl(std::optional<ENVIRONMENT> environment) co
 }
 
 ENVIRONMENT WorkspaceSettings::GetEnvironment() {
-    return buildEnvironment.load();
+    return TheBuildEnvironment().load();
 }
 
 void WorkspaceSettings::SetBuildEnvironmentForTests(ENVIRONMENT environment) {
-    Tools::RegisterServiceReset(&WorkspaceSettings::ResetBuildEnvironment);
-    buildEnvironment.store(environment);
+    TheBuildEnvironment().store(environment);
 }
 
 void WorkspaceSettings::ResetBuildEnvironment() {
-    buildEnvironment.store(kBuiltFor);
+    TheBuildEnvironment().store(kBuiltFor);
 }
 
 std::string WorkspaceSettings::EnvironmentName(ENVIRONMENT environment) {

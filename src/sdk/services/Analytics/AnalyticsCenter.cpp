@@ -7,14 +7,14 @@
 #include <exception>
 #include <utility>
 
-#include "platform/engine/util/Guid.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/util/Guid.h"
 #include "sdk/services/Analytics/AnalyticsProviderConfig.h"
 #include "sdk/services/Staff/VorlinerChecker.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::ExternalServices::Analytics {
@@ -103,11 +103,14 @@ class AnalyticsFront {
         std::optional<PROVIDERS> provider_;
     };
 
+    // The front's state, made with the first use; its reset destroys the adapters.
+    struct Slot {
+        std::shared_ptr<State> state = std::make_shared<State>();
+    };
     static std::shared_ptr<State>& Current() {
-        static std::shared_ptr<State> state = std::make_shared<State>();
-        static const bool registered = (Tools::RegisterServiceReset(&AnalyticsCenter::Reset), true);
-        (void)registered;
-        return state;
+        return Tools::ProcessState<Slot, &AnalyticsCenter::Reset,
+                                   Tools::ResetStage::Instances>::Get()
+            .state;
     }
     static State& Get() { return *Current(); }
 

@@ -3,7 +3,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::ExternalServices::Analytics {
 
@@ -16,11 +16,7 @@ struct ConfigState {
 };
 
 ConfigState& State() {
-    static ConfigState state;
-    static const bool registered =
-        (Tools::RegisterServiceReset(&AnalyticsProviderConfig::Reset), true);
-    (void)registered;
-    return state;
+    return Tools::ProcessState<ConfigState, &AnalyticsProviderConfig::Reset>::Get();
 }
 
 }  // namespace

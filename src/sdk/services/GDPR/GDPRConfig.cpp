@@ -4,7 +4,7 @@
 
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::ExternalServices::GDPR {
 namespace {
@@ -15,14 +15,12 @@ struct SettingsState {
 };
 
 SettingsState& State() {
-    static SettingsState state;
-    return state;
+    return Tools::ProcessState<SettingsState, &GDPRSettings::Reset>::Get();
 }
 
 }  // namespace
 
 void GDPRSettings::SetSource(Source source) {
-    Tools::RegisterServiceReset(&GDPRSettings::Reset);
     State().source = std::move(source);
 }
 

@@ -9,7 +9,6 @@
 #include "sdk/services/Analytics/Events/GDPREvents.h"
 #include "sdk/services/GDPR/VorlinGDPRProvider.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
-#include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::ExternalServices::GDPR {
@@ -23,7 +22,6 @@ using Tools::ShellLog;
 }  // namespace
 
 GDPRManager::GDPRManager() {
-    Tools::RegisterServiceReset(&GDPRManager::Reset);
     _userData = DataCache::GetOne<UserData>(CONSENT_CACHE_KEY);
     if (!_userData) {
         _userData = std::make_shared<UserData>();
@@ -154,15 +152,14 @@ void GDPRManager::OnUserConsentChanged(CONSENT_TARGET key, CONSENT_TYPE consentT
 }
 
 void GDPRManager::ScheduleNotificationCheck() {
-    Tools::Runtime::MainThreadExecutor::ExecuteInUpdate(
-        [this, alive = std::weak_ptr<int>(lifetime_)] {
-            if (alive.expired() || !_provider) {
-                return;
-            }
-            if (IsGDPRNotFullyAccepted()) {
-                _provider->ShowNotification();
-            }
-        });
+    Tools::Runtime::MainThreadExecutor::ExecuteInUpdate([this, alive = lifetime_.Watch()] {
+        if (!alive || !_provider) {
+            return;
+        }
+        if (IsGDPRNotFullyAccepted()) {
+            _provider->ShowNotification();
+        }
+    });
 }
 
 void GDPRManager::OnClosed() {

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/LifetimeToken.h"
 #include "platform/engine/Signal.h"
 #include "platform/promise/Promise.h"
 #include "sdk/services/GDPR/GDPRDelegates.h"
@@ -91,7 +92,7 @@ class GDPRManager final : public Tools::Singleton<GDPRManager> {
     std::vector<Engine::Connection> connections_;
     Engine::Connection firstRunClose_;
     // Lets work queued for a later frame tell that the instance is gone.
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    Engine::LifetimeToken lifetime_;
 };
 
 }  // namespace Vorlin::Services::ExternalServices::GDPR

@@ -6,7 +6,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::Monetization {
 namespace {
@@ -18,10 +18,7 @@ struct ConfigState {
 };
 
 ConfigState& State() {
-    static ConfigState state;
-    static const bool registered = (Tools::RegisterServiceReset(&MonetizationConfig::Reset), true);
-    (void)registered;
-    return state;
+    return Tools::ProcessState<ConfigState, &MonetizationConfig::Reset>::Get();
 }
 
 // The consent service reads the record of whichever asset is held at the time.

@@ -46,7 +46,7 @@ MonetizationManager::MonetizationManager()
 MonetizationManager::~MonetizationManager() = default;
 
 Platform::Promise<bool> MonetizationManager::Init() {
-    const std::weak_ptr<int> alive = lifetime_;
+    const auto alive = lifetime_.Watch();
     Platform::Promise<bool> result;
 
     IMonetizationPurchases* purchases = _iapContainer.Service();
@@ -60,7 +60,7 @@ Platform::Promise<bool> MonetizationManager::Init() {
 
     consentInit
         .Catch([this, alive](const std::exception_ptr& error) {
-            if (alive.expired()) {
+            if (!alive) {
                 return;
             }
             _gdprContainer.CorrectlyInit = -1;
@@ -68,7 +68,7 @@ Platform::Promise<bool> MonetizationManager::Init() {
                                "Fail to Init : " + Engine::ExceptionMessage(error));
         })
         .Then([this, alive]() -> Platform::Promise<void> {
-            if (alive.expired()) {
+            if (!alive) {
                 return Platform::Promise<void>::Resolved();
             }
             if (_gdprContainer.CorrectlyInit == 0) {
@@ -80,14 +80,14 @@ Platform::Promise<bool> MonetizationManager::Init() {
             return StartStage(ads != nullptr, [ads] { return ads->Init(); });
         })
         .Catch([this, alive](const std::exception_ptr& error) {
-            if (alive.expired()) {
+            if (!alive) {
                 return;
             }
             _adsContainer.CorrectlyInit = -1;
             ShellLog::LogError(LogSource::Ads, "Fail to Init : " + Engine::ExceptionMessage(error));
         })
         .Then([this, alive, purchaseInit]() -> Platform::Promise<void> {
-            if (alive.expired()) {
+            if (!alive) {
                 return Platform::Promise<void>::Resolved();
             }
             if (_adsContainer.CorrectlyInit == 0) {
@@ -98,14 +98,14 @@ Platform::Promise<bool> MonetizationManager::Init() {
             return purchaseInit;
         })
         .Catch([this, alive](const std::exception_ptr& error) {
-            if (alive.expired()) {
+            if (!alive) {
                 return;
             }
             _iapContainer.CorrectlyInit = -1;
             ShellLog::LogError(LogSource::IAP, "Fail to Init : " + Engine::ExceptionMessage(error));
         })
         .Then([this, alive, startTime] {
-            if (alive.expired() || _iapContainer.CorrectlyInit != 0) {
+            if (!alive || _iapContainer.CorrectlyInit != 0) {
                 return;
             }
             _iapContainer.CorrectlyInit = 1;
@@ -120,7 +120,7 @@ Platform::Promise<bool> MonetizationManager::Init() {
         .Finally([this, alive, result] {
             // Settles even when a step above threw; never rejects.
             if (result.IsPending()) {
-                result.Resolve(!alive.expired() && IsCorrectlyInit());
+                result.Resolve(alive.Alive() && IsCorrectlyInit());
             }
         })
         .Catch([](const std::exception_ptr& error) { Engine::Debug::LogException(error); });

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/LifetimeToken.h"
 #include "platform/engine/Signal.h"
 #include "platform/promise/Promise.h"
 #include "sdk/services/GDPR/GDPRManager.h"
@@ -117,7 +118,7 @@ class MonetizationManager final : public Tools::Singleton<MonetizationManager>, 
     ServiceContainer<GDPRManager> _gdprContainer;
     std::vector<Engine::Connection> adsConnections_;
     // Lets a start-up stage that settles after the instance has gone tell that it has.
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    Engine::LifetimeToken lifetime_;
 };
 
 }  // namespace Vorlin::Services::Monetization

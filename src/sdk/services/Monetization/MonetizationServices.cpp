@@ -4,7 +4,7 @@
 
 #include "sdk/services/Monetization/Ads/AdsManager.h"
 #include "sdk/services/Monetization/IAP/IAPManager.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::Monetization {
 namespace {
@@ -14,12 +14,10 @@ struct Factories {
     MonetizationServices::PurchasesFactory purchases;
 };
 
+using FactoriesStatic = Tools::ProcessState<Factories>;
+
 Factories& State() {
-    static Factories factories;
-    static const bool registered =
-        (Tools::RegisterServiceReset(&MonetizationServices::Reset), true);
-    (void)registered;
-    return factories;
+    return FactoriesStatic::Get();
 }
 
 }  // namespace
@@ -43,7 +41,7 @@ std::unique_ptr<IMonetizationPurchases> MonetizationServices::MakePurchases() {
 }
 
 void MonetizationServices::Reset() {
-    State() = Factories{};
+    FactoriesStatic::Reset();
 }
 
 }  // namespace Vorlin::Services::Monetization

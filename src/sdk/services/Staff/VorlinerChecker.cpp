@@ -7,7 +7,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::ExternalServices::VorlinerChecker {
 
@@ -15,10 +15,8 @@ namespace {
 
 // Filled once, at the first use with an engine running.
 std::optional<std::vector<std::string>>& Accounts() {
-    static std::optional<std::vector<std::string>> accounts;
-    static const bool registered = (Tools::RegisterServiceReset(&VorlinerChecker::Reset), true);
-    (void)registered;
-    return accounts;
+    return Tools::ProcessState<std::optional<std::vector<std::string>>,
+                               &VorlinerChecker::Reset>::Get();
 }
 
 }  // namespace

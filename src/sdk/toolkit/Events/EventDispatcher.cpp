@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Tools {
@@ -42,11 +42,7 @@ struct Tables {
 };
 
 Tables& State() {
-    static Tables tables = [] {
-        RegisterServiceReset(&EventDispatcher::Reset);
-        return Tables{};
-    }();
-    return tables;
+    return ProcessState<Tables, &EventDispatcher::Reset>::Get();
 }
 
 // Keeps a list marked as walked for the life of one delivery.

@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Tools::Runtime {
 namespace {
@@ -19,9 +20,10 @@ struct TimerState {
     bool focusLost = false;
 };
 
+using TimerStatic = ProcessState<TimerState>;
+
 TimerState& State() {
-    static TimerState state;
-    return state;
+    return TimerStatic::Get();
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ float GameTimer::GetTime() {
 }
 
 void GameTimer::Reset() {
-    State() = TimerState{};
+    TimerStatic::Reset();
 }
 
 void GameTimer::Init() {

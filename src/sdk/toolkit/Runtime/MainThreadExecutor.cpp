@@ -14,6 +14,7 @@
 #include "sdk/toolkit/Runtime/ArgumentNullException.h"
 #include "sdk/toolkit/Runtime/GameTimer.h"
 #include "sdk/toolkit/Sequence/Sequence.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Tools::Runtime {
@@ -82,9 +83,9 @@ struct ExecutorState {
     FocusQueues focus;
 };
 
+// Its reset drops the queued work.
 ExecutorState& State() {
-    static ExecutorState state;
-    return state;
+    return ProcessState<ExecutorState, &MainThreadExecutor::Reset, ResetStage::Instances>::Get();
 }
 
 // Before any executor has existed the caller is taken to be the main thread.

@@ -17,7 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneSystem.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/Services/TypeName.h"
 
 namespace Vorlin::Tools {
@@ -28,64 +28,65 @@ class SceneSingleton : public Engine::Behaviour {
     // The instance, or null after quit (or without a running engine).
     [[nodiscard]] static T* Instance();
     static void SetInstance(T* instance) {
-        Register();
-        const std::scoped_lock guard(_lock);
-        _instance = instance;
+        SingletonSlot& held = SingletonState();
+        const std::scoped_lock guard(held.lock);
+        held.instance = instance;
     }
 
     // Forgets the instance and the quit flag. For tests.
     static void Reset() {
-        const std::scoped_lock guard(_lock);
-        _instance.Reset();
-        applicationIsQuitting = false;
+        SingletonSlot& held = SingletonState();
+        const std::scoped_lock guard(held.lock);
+        held.instance.Reset();
+        held.applicationIsQuitting = false;
     }
 
     void OnDestroy() override {
         auto* runtime = Engine::Runtime::Current();
         if (runtime != nullptr && gameObject() != nullptr &&
             gameObject()->sceneHandle() == runtime->scenes().PersistentHandle()) {
-            applicationIsQuitting = true;
+            SingletonState().applicationIsQuitting = true;
         }
         SetInstance(nullptr);
     }
-    void OnApplicationQuit() override { applicationIsQuitting = true; }
+    void OnApplicationQuit() override { SingletonState().applicationIsQuitting = true; }
 
   protected:
-    SceneSingleton() { Register(); }
+    SceneSingleton() { (void)SingletonState(); }
 
   private:
-    static void Register() {
-        static const bool registered = (RegisterServiceReset(&SceneSingleton::Reset), true);
-        (void)registered;
+    struct SingletonSlot {
+        Engine::Ref<T> instance;
+        // Recursive: T's Awake may ask for the instance while it is being made.
+        std::recursive_mutex lock;
+        bool applicationIsQuitting = false;
+    };
+    static SingletonSlot& SingletonState() {
+        return ProcessState<SingletonSlot, &SceneSingleton::Reset, ResetStage::Instances>::Get();
     }
     static void KeepAcrossLoads(Engine::Runtime& runtime, Engine::GameObject& object) {
         object.transform()->SetParent(nullptr);
         runtime.DontDestroyOnLoad(&object);
     }
-
-    inline static Engine::Ref<T> _instance;
-    // Recursive: T's Awake may ask for the instance while it is being made.
-    inline static std::recursive_mutex _lock;
-    inline static bool applicationIsQuitting = false;
 };
 
 template <class T>
 T* SceneSingleton<T>::Instance() {
-    Register();
-    if (Engine::Application::isPlaying() && applicationIsQuitting) {
+    SingletonSlot& held = SingletonState();
+    if (Engine::Application::isPlaying() && held.applicationIsQuitting) {
         Engine::Debug::LogWarning("[SceneSingleton] Instance '" + FullTypeName<T>() +
                                   "' already destroyed on application quit. Won't create again - "
                                   "returning null.");
         return nullptr;
     }
-    const std::scoped_lock guard(_lock);
-    if (!_instance) {
+    const std::scoped_lock guard(held.lock);
+    if (!held.instance) {
         Engine::Runtime* runtime = Engine::Runtime::Current();
         if (runtime == nullptr) {
             return nullptr;  // no scenes to find it in or to make it in
         }
         const auto found = runtime->FindObjectsOfType<T>();
-        _instance = found.empty() ? nullptr : found.front();
+        held.instance = found.empty() ? nullptr : found.front();
         if (found.size() > 1) {
             Engine::Debug::LogError(
                 "[SceneSingleton] Something went really wrong  - there should never be more than "
@@ -93,8 +94,8 @@ T* SceneSingleton<T>::Instance() {
         } else if (found.empty()) {
             Engine::GameObject* object = runtime->CreateGameObject("New Game Object");
             T* created = object->AddComponent<T>();
-            if (!_instance) {  // T's Awake may have found it already
-                _instance = created;
+            if (!held.instance) {  // T's Awake may have found it already
+                held.instance = created;
             }
             object->SetName("~" + FullTypeName<T>());
             KeepAcrossLoads(*runtime, *object);
@@ -102,7 +103,7 @@ T* SceneSingleton<T>::Instance() {
             KeepAcrossLoads(*runtime, *found.front()->gameObject());
         }
     }
-    return _instance.get();
+    return held.instance.get();
 }
 
 }  // namespace Vorlin::Tools

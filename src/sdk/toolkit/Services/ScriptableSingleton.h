@@ -17,7 +17,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/ScriptableObject.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/Services/TypeName.h"
 
 namespace Vorlin::Tools {
@@ -28,52 +28,51 @@ class ScriptableSingleton : public Engine::ScriptableObject {
     static constexpr const char* ResourceFolder = "ShellData/";
 
     [[nodiscard]] static T& Instance();
-    static void SetInstance(T* instance) {
-        Register();
-        _instance = instance;
-    }
+    static void SetInstance(T* instance) { SingletonState().instance = instance; }
     // Writing assets back is an authoring matter; nothing to do while running.
     static void SaveAssets() {}
 
     // Forgets the instance and the in-memory default. For tests.
     static void Reset() {
-        _instance.Reset();
-        fallback_.reset();
+        SingletonSlot& held = SingletonState();
+        held.instance.Reset();
+        held.fallback.reset();
     }
 
   protected:
     ScriptableSingleton() = default;
 
   private:
-    static void Register() {
-        static const bool registered = (RegisterServiceReset(&ScriptableSingleton::Reset), true);
-        (void)registered;
+    struct SingletonSlot {
+        Engine::Ref<T> instance;
+        // The asset made in memory when none could be loaded (no engine, or T not registered).
+        std::unique_ptr<T> fallback;
+    };
+    static SingletonSlot& SingletonState() {
+        return ProcessState<SingletonSlot, &ScriptableSingleton::Reset,
+                            ResetStage::Instances>::Get();
     }
-
-    inline static Engine::Ref<T> _instance;
-    // The asset made in memory when none could be loaded (no engine, or T not registered).
-    inline static std::unique_ptr<T> fallback_;
 };
 
 template <class T>
 T& ScriptableSingleton<T>::Instance() {
-    Register();
-    if (!_instance) {
+    SingletonSlot& held = SingletonState();
+    if (!held.instance) {
         const std::string shortName = ShortTypeName<T>();
         T* loaded = nullptr;
         if (Engine::Runtime::Current() != nullptr) {
             loaded = Engine::Resources::Load<T>(ResourceFolder + shortName);
         }
         if (loaded == nullptr) {
-            if (!fallback_) {
-                fallback_.reset(new T());
-                fallback_->SetName(shortName);
+            if (!held.fallback) {
+                held.fallback.reset(new T());
+                held.fallback->SetName(shortName);
             }
-            loaded = fallback_.get();
+            loaded = held.fallback.get();
         }
-        _instance = loaded;
+        held.instance = loaded;
     }
-    return *_instance.get();
+    return *held.instance.get();
 }
 
 }  // namespace Vorlin::Tools

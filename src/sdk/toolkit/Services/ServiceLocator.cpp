@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/Object.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Tools {
 namespace {
@@ -13,11 +13,7 @@ using Container = std::map<std::type_index, Engine::Ref<Engine::Component>>;
 
 // servicecontainer: made on first use.
 Container& servicecontainer() {
-    static Container container = [] {
-        RegisterServiceReset(&ServiceLocator::Reset);
-        return Container{};
-    }();
-    return container;
+    return ProcessState<Container, &ServiceLocator::Reset>::Get();
 }
 
 }  // namespace

@@ -7,9 +7,14 @@
 namespace Vorlin::Tools {
 namespace {
 
+struct Entry {
+    ServiceReset reset;
+    ResetStage stage;
+};
+
 struct Registry {
     std::mutex lock;
-    std::vector<ServiceReset> resets;
+    std::vector<Entry> resets;
 };
 
 Registry& Resets() {
@@ -19,26 +24,31 @@ Registry& Resets() {
 
 }  // namespace
 
-void RegisterServiceReset(ServiceReset reset) {
+void RegisterServiceReset(ServiceReset reset, ResetStage stage) {
     if (reset == nullptr) {
         return;
     }
     auto& registry = Resets();
     const std::scoped_lock guard(registry.lock);
-    if (std::find(registry.resets.begin(), registry.resets.end(), reset) == registry.resets.end()) {
-        registry.resets.push_back(reset);
+    const bool known = std::any_of(registry.resets.begin(), registry.resets.end(),
+                                   [reset](const Entry& entry) { return entry.reset == reset; });
+    if (!known) {
+        registry.resets.push_back(Entry{reset, stage});
     }
 }
 
 void ResetServiceState() {
-    std::vector<ServiceReset> resets;
+    std::vector<Entry> resets;
     {
         auto& registry = Resets();
         const std::scoped_lock guard(registry.lock);
         resets = registry.resets;
     }
-    for (ServiceReset reset : resets) {
-        reset();
+    std::stable_sort(resets.begin(), resets.end(), [](const Entry& left, const Entry& right) {
+        return left.stage < right.stage;
+    });
+    for (const Entry& entry : resets) {
+        entry.reset();
     }
 }
 

@@ -48,7 +48,6 @@ class BackendTest : public EnvironmentTests::EnvironmentTest {
   protected:
     void SetUp() override {
         EnvironmentTest::SetUp();
-        ResetBackendState();
         backend_ = std::make_unique<TestBackend>(certificates_.path());
         Ship("workspace_settings.json", R"([{"environment":"STAGE","requestTimeout":1000}])");
         Ship("application.json",
@@ -58,20 +57,7 @@ class BackendTest : public EnvironmentTests::EnvironmentTest {
     }
     void TearDown() override {
         EnvironmentTest::TearDown();
-        ResetBackendState();
         backend_.reset();
-    }
-
-    // The process state of the request layer, the loader, the start-up, the session and the
-    // selected application (the environment fixture resets the cache, the executor and the
-    // registered service states).
-    static void ResetBackendState() {
-        Vorlin::SDK::Reset();
-        Vorlin::Services::GamingCloud::Session::Reset();
-        Vorlin::Services::GamingCloud::ApplicationController::Reset();
-        Vorlin::Services::DevTools::DataLoader::Reset();
-        Vorlin::Services::GamingCloud::MemberController::Reset();
-        Vorlin::Services::DevTools::Encryption::Reset();
     }
 
     [[nodiscard]] TestBackend& backend() { return *backend_; }
@@ -96,7 +82,6 @@ class BackendTest : public EnvironmentTests::EnvironmentTest {
     void RestartProcessOn(const std::filesystem::path& assetsFolder) {
         StopRuntime();
         ResetProcessState();
-        ResetBackendState();
         Vorlin::Services::DevTools::Encryption::Configure(kSignatureKey, kSignatureDigits);
         StartBackendRuntime(assetsFolder);
     }

@@ -19,15 +19,6 @@ using Vorlin::Services::GamingCloud::PatchingApplier;
 
 class PatchingApplierTest : public EnvironmentTests::EnvironmentTest {
   protected:
-    void SetUp() override {
-        PatchingApplier::Reset();
-        EnvironmentTest::SetUp();
-    }
-    void TearDown() override {
-        EnvironmentTest::TearDown();
-        PatchingApplier::Reset();
-    }
-
     // A new start of the installed application at that version.
     void StartVersion(const std::string& version) {
         Restart();

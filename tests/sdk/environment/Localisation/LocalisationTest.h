@@ -1,6 +1,6 @@
 #pragma once
-// Fixture for the localisation tests: the environment fixture on test assets, with the
-// translation table and the language tables forgotten before and after each test.
+// Fixture for the localisation tests: the environment fixture on test assets (its process reset
+// forgets the translation table and the language tables before and after each test).
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,17 +14,8 @@ namespace LocalisationTests {
 class LocalisationTest : public EnvironmentTests::EnvironmentTest {
   protected:
     void SetUp() override {
-        Forget();
         EnvironmentTest::SetUp();
         StartRuntime({.assetsFolder = assets_.path()});
-    }
-    void TearDown() override {
-        EnvironmentTest::TearDown();
-        Forget();
-    }
-    static void Forget() {
-        Vorlin::Services::Localization::LocalizedTranslate::Reset();
-        Vorlin::Services::Localization::LanguageConverter::Reset();
     }
 
     // Puts a file in the streaming-assets folder (the production build uses names as they are).

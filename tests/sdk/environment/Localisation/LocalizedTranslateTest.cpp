@@ -112,7 +112,6 @@ TEST_F(LocalizedTranslateTest, FileProblemsAreLoggedAndLeaveAnEmptyTable) {
              Case{"broken.json", R"({"a": {"en": "A\uZZ"}})", "could not be loaded"},
          }) {
         Restart({.assetsFolder = assets_.path()});
-        Forget();
         log().Clear();
         if (c.contents != nullptr) {
             Ship(c.name, c.contents);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/Harness.h"
+#include "harness/sdk/SdkTest.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/AnalyticsProviderConfig.h"
@@ -131,29 +131,8 @@ class RecordingProvider final : public IAnalyticsProvider {
     std::shared_ptr<Recording> recording_;
 };
 
-class AnalyticsTest : public TestHarness::EngineTest {
+class AnalyticsTest : public TestHarness::SdkTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ResetProcessState();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        ResetProcessState();
-    }
-
-    static void ResetProcessState() {
-        AnalyticsCenter::Reset();
-        Vorlin::Services::ExternalServices::Analytics::CommonEvents::Reset();
-        Vorlin::Services::ExternalServices::Analytics::HyperCasualGameEvents::Reset();
-        Vorlin::Services::ExternalServices::Ads::AdsEvents::Reset();
-        Vorlin::Services::DevTools::Cache::DataCache::Reset();
-        Vorlin::Services::ExternalServices::VorlinerChecker::VorlinerChecker::Reset();
-        Vorlin::Tools::Runtime::MainThreadExecutor::Reset();
-        Vorlin::Tools::Runtime::GameTimer::Reset();
-        Vorlin::Tools::ShellLog::Reset();
-    }
-
     // Registers a recording adapter for each provider; the adapters exist once Init has run.
     void Record(std::initializer_list<PROVIDERS> providers) {
         for (const PROVIDERS provider : providers) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/Harness.h"
+#include "harness/sdk/SdkTest.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Transform.h"
@@ -69,29 +69,8 @@ class RecordingAnalytics final
     std::shared_ptr<Record> record_;
 };
 
-class ConsentTest : public TestHarness::EngineTest {
+class ConsentTest : public TestHarness::SdkTest {
   protected:
-    void SetUp() override {
-        ResetProcessState();
-        EngineTest::SetUp();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        ResetProcessState();
-    }
-
-    static void ResetProcessState() {
-        Vorlin::Services::ExternalServices::Analytics::AnalyticsCenter::Reset();
-        Vorlin::Tools::Runtime::GameTimer::Reset();
-        GDPRManager::Reset();
-        GDPRSettings::Reset();
-        Vorlin::Services::DevTools::Cache::DataCache::Reset();
-        Vorlin::Tools::Runtime::MainThreadExecutor::Reset();
-        Vorlin::Tools::ShellLog::Reset();
-        Vorlin::Tools::ResetServiceState();
-        Platform::Vendors::ResetGeolocation();
-    }
-
     // The bridge of this run; it stays until the next Restart.
     Platform::ScriptedGeolocationBridge& UseBridge(
         Platform::ScriptedGeolocationBridge::Answers answers) {
@@ -119,9 +98,11 @@ class ConsentTest : public TestHarness::EngineTest {
         Step(30);
     }
 
+    // A new run in which the bridge is asked afresh (the next UseBridge or InEurope sets it).
     void Restart(TestHarness::EngineOptions options = {}) {
         StopRuntime();
         ResetProcessState();
+        Platform::Vendors::ResetGeolocation();
         StartRuntime(std::move(options));
     }
 

@@ -106,14 +106,10 @@ class FakePurchases final : public IMonetizationPurchases {
 
 class MonetizationManagerTest : public ConsentTests::ConsentTest {
   protected:
-    void SetUp() override {
-        MonetizationManager::Reset();
-        ConsentTest::SetUp();
-    }
+    // The manager goes while the runtime still runs.
     void TearDown() override {
         MonetizationManager::Reset();
         ConsentTest::TearDown();
-        MonetizationManager::Reset();
     }
 
     // A service not supplied is one the factory fails to make.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/Harness.h"
+#include "harness/sdk/SdkTest.h"
 #include "sdk/services/Staff/VorlinerChecker.h"
 
 namespace {
@@ -12,16 +12,8 @@ using Vorlin::Services::ExternalServices::VorlinerChecker::VorlinerChecker;
 using InstallSource = VorlinerChecker::InstallSource;
 using Mode = Engine::ApplicationInstallMode;
 
-class VorlinerCheckerTest : public TestHarness::EngineTest {
+class VorlinerCheckerTest : public TestHarness::SdkTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        VorlinerChecker::Reset();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        VorlinerChecker::Reset();
-    }
     void UseAccounts(const std::string& accountsJson) {
         assets.Write("Resources/Staff/VorlinerGameAccounts.json",
                      R"({"type": "VorlinerGameAccountsConfig", "fields": {"accounts": )" +

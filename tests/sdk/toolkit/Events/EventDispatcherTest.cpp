@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/Harness.h"
+#include "harness/sdk/SdkTest.h"
 #include "platform/console/ConsoleLogger.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
@@ -29,20 +29,8 @@ using Vorlin::Tools::EventDispatcher;
 using Vorlin::Tools::EventValue;
 using Vorlin::Tools::ListenerRef;
 
-class EventDispatcherTest : public TestHarness::EngineTest {
+class EventDispatcherTest : public TestHarness::SdkTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Vorlin::Tools::ResetServiceState();
-        Vorlin::Tools::ShellLog::Reset();
-        Platform::ConsoleLogger::Reset();
-    }
-    void TearDown() override {
-        Vorlin::Tools::ShellLog::Reset();
-        EngineTest::TearDown();
-        Vorlin::Tools::ResetServiceState();
-    }
-
     // What one listener of type T receives for the value (nothing when it is not called).
     template <class T>
     std::optional<T> Deliver(const EventValue& value) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/Harness.h"
+#include "harness/sdk/SdkTest.h"
 #include "sdk/toolkit/Extensions/ImageExtensions.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -18,17 +18,16 @@ using Engine::Sprite;
 using Engine::Texture2D;
 using Vorlin::Tools::Extensions::RESCALE_MODE;
 
-class ImageExtensionsTest : public TestHarness::EngineTest {
+class ImageExtensionsTest : public TestHarness::SdkTest {
   protected:
+    // The engine's drawing state is the engine's own, outside the SDK fixture's reset.
     void SetUp() override {
-        EngineTest::SetUp();
+        SdkTest::SetUp();
         RenderTexture::ResetState();
-        Vorlin::Tools::ShellLog::Reset();
     }
     void TearDown() override {
         RenderTexture::ResetState();
-        Vorlin::Tools::ShellLog::Reset();
-        EngineTest::TearDown();
+        SdkTest::TearDown();
     }
 
     // A 4 x 4 texture whose every pixel is distinct.

@@ -1,5 +1,5 @@
 #pragma once
-// Fixture for tests of the web requests: a fresh runtime with clean executor and log state, a
+// Fixture for tests of the web requests: the SDK fixture's fresh runtime and process state, a
 // loopback server whose routes the test gives, and a way to run frames until a promise settles.
 #include <chrono>
 #include <exception>
@@ -7,12 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "harness/Harness.h"
+#include "harness/sdk/SdkTest.h"
 #include "platform/engine/web/LoopbackServer.h"
 #include "platform/engine/web/WebTransport.h"
 #include "platform/promise/Promise.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
-#include "sdk/toolkit/Services/ServiceState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace NetTests {
@@ -36,23 +35,14 @@ inline std::string MessageOf(const std::exception_ptr& error) {
     }
 }
 
-class WebRequestTest : public TestHarness::EngineTest {
+class WebRequestTest : public TestHarness::SdkTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ResetState();
-    }
     void TearDown() override {
         gate.Open();
-        EngineTest::TearDown();  // the runtime goes first, closing its connections
+        // The runtime goes first, closing its connections; then the process state, whose queued
+        // work may hold the test's locals.
+        SdkTest::TearDown();
         server.reset();
-        ResetState();  // queued work may hold the test's locals
-    }
-
-    static void ResetState() {
-        Vorlin::Tools::ResetServiceState();
-        Vorlin::Tools::Runtime::MainThreadExecutor::Reset();
-        Vorlin::Tools::ShellLog::Reset();
     }
 
     void Serve(const TestHarness::LoopbackServer::Routes& routes) {

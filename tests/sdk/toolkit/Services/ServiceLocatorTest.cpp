@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/Harness.h"
+#include "harness/sdk/SdkTest.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "sdk/toolkit/Services/ServiceLocator.h"
@@ -19,16 +19,8 @@ using LocatorFixtures::Manager;
 using Vorlin::Tools::ServiceLocator;
 using Vorlin::Tools::ServiceNotFoundError;
 
-class ServiceLocatorTest : public TestHarness::EngineTest {
+class ServiceLocatorTest : public TestHarness::SdkTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Vorlin::Tools::ResetServiceState();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Vorlin::Tools::ResetServiceState();
-    }
     static Manager* AddManager(const char* objectName) {
         return Engine::GameObject::Create(objectName)->AddComponent<Manager>();
     }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/Harness.h"
+#include "harness/sdk/SdkTest.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
@@ -53,18 +53,13 @@ namespace {
 
 using namespace SingletonFixtures;
 
-class SingletonTest : public TestHarness::EngineTest {
+class SingletonTest : public TestHarness::SdkTest {
   protected:
     void SetUp() override {
         Engine::TypeRegistry::Global()
             .Add<ShellSettings, Engine::ScriptableObject>("ShellSettings")
             .Field("prefix", &ShellSettings::prefix);
-        EngineTest::SetUp();
-        Vorlin::Tools::ResetServiceState();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Vorlin::Tools::ResetServiceState();
+        SdkTest::SetUp();
     }
     [[nodiscard]] bool Persistent(const Engine::GameObject& object) {
         return object.sceneHandle() == runtime().scenes().PersistentHandle();

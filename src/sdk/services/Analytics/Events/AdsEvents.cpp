@@ -6,7 +6,7 @@
 #include "platform/engine/util/AsciiText.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/Events/CounterStore.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::ExternalServices::Ads {
 
@@ -20,11 +20,10 @@ struct AdsState {
     std::map<AD_TYPE, int> AD_COUNTS;
 };
 
+using AdsStatic = Tools::ProcessState<AdsState>;
+
 AdsState& State() {
-    static AdsState state;
-    static const bool registered = (Tools::RegisterServiceReset(&AdsEvents::Reset), true);
-    (void)registered;
-    return state;
+    return AdsStatic::Get();
 }
 
 std::string CountMember(AD_TYPE type) {
@@ -171,7 +170,7 @@ int AdsEvents::AdCount(AD_TYPE type) {
 }
 
 void AdsEvents::Reset() {
-    State() = AdsState{};
+    AdsStatic::Reset();
 }
 
 }  // namespace Vorlin::Services::ExternalServices::Ads

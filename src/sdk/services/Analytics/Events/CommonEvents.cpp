@@ -6,7 +6,7 @@
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/Events/CounterStore.h"
 #include "sdk/toolkit/Runtime/GameTimer.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::ExternalServices::Analytics {
 
@@ -19,11 +19,10 @@ struct CommonState {
     float lastOpenedMenuTime = 0.0f;
 };
 
+using CommonStatic = Tools::ProcessState<CommonState>;
+
 CommonState& State() {
-    static CommonState state;
-    static const bool registered = (Tools::RegisterServiceReset(&CommonEvents::Reset), true);
-    (void)registered;
-    return state;
+    return CommonStatic::Get();
 }
 
 const char* ReachabilityName(Engine::NetworkReachability reachability) {
@@ -102,7 +101,7 @@ int CommonEvents::sessionCount() {
 }
 
 void CommonEvents::Reset() {
-    State() = CommonState{};
+    CommonStatic::Reset();
 }
 
 }  // namespace Vorlin::Services::ExternalServices::Analytics

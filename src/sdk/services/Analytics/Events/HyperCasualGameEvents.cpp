@@ -5,7 +5,7 @@
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/Events/CounterStore.h"
 #include "sdk/toolkit/Runtime/GameTimer.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::ExternalServices::Analytics {
@@ -23,12 +23,10 @@ struct LevelState {
     std::map<std::string, int> lastStageCleared;
 };
 
+using LevelStatic = Tools::ProcessState<LevelState>;
+
 LevelState& State() {
-    static LevelState state;
-    static const bool registered =
-        (Tools::RegisterServiceReset(&HyperCasualGameEvents::Reset), true);
-    (void)registered;
-    return state;
+    return LevelStatic::Get();
 }
 
 std::string RetryKey(const std::string& mode, int level) {
@@ -174,7 +172,7 @@ int HyperCasualGameEvents::lastStageCleared(const std::string& mode) {
 }
 
 void HyperCasualGameEvents::Reset() {
-    State() = LevelState{};
+    LevelStatic::Reset();
 }
 
 }  // namespace Vorlin::Services::ExternalServices::Analytics

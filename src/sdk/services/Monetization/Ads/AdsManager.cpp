@@ -76,10 +76,10 @@ Platform::Promise<void> AdsManager::Init() {
         GDPRManager::Instance().GetUserConsent(CONSENT_TARGET::ADS) == CONSENT_TYPE::ACCEPTED;
     _adsProvider->SetUserConsent(consent);
 
-    const std::weak_ptr<int> alive = life_;
+    const auto alive = lifetime_.Watch();
     _adsInitPromise
         .Then([this, alive]() -> Platform::Promise<void> {
-            if (alive.expired()) {
+            if (!alive) {
                 return Platform::Promise<void>::Resolved();
             }
             return Preload();
@@ -227,10 +227,10 @@ void AdsManager::ResetCounter() {
 Platform::Promise<bool> AdsManager::DisplayInterstitial(const std::string& location,
                                                         bool conditionalDisplay,
                                                         bool loadingScreen) {
-    const std::weak_ptr<int> alive = life_;
+    const auto alive = lifetime_.Watch();
     return _adsInitPromise.Then(
         [this, alive, location, conditionalDisplay, loadingScreen]() -> Platform::Promise<bool> {
-            if (alive.expired() || (conditionalDisplay && !IsConditionalDisplay())) {
+            if (!alive || (conditionalDisplay && !IsConditionalDisplay())) {
                 return Platform::Promise<bool>::Resolved(false);
             }
             return Mechanism(AD_TYPE::INTERSTITIAL)->DisplayAd(location, loadingScreen);
@@ -241,10 +241,10 @@ Platform::Promise<bool> AdsManager::DisplayRewarded(const std::string& location,
                                                     std::function<void()> rewardedCallback,
                                                     bool loadingScreen) {
     _rewardedCallback[location] = std::move(rewardedCallback);
-    const std::weak_ptr<int> alive = life_;
+    const auto alive = lifetime_.Watch();
     return _adsInitPromise.Then(
         [this, alive, location, loadingScreen]() -> Platform::Promise<bool> {
-            if (alive.expired()) {
+            if (!alive) {
                 return Platform::Promise<bool>::Resolved(false);
             }
             AdTypeMechanism& rewarded = *Mechanism(AD_TYPE::REWARDED);
@@ -265,9 +265,9 @@ void AdsManager::SetBackground(bool status) {
 }
 
 Platform::Promise<bool> AdsManager::DisplayBanner() {
-    const std::weak_ptr<int> alive = life_;
+    const auto alive = lifetime_.Watch();
     return _adsInitPromise.Then([this, alive]() -> Platform::Promise<bool> {
-        if (alive.expired()) {
+        if (!alive) {
             return Platform::Promise<bool>::Resolved(false);
         }
         _displayingBanner = true;
@@ -277,9 +277,9 @@ Platform::Promise<bool> AdsManager::DisplayBanner() {
 }
 
 void AdsManager::HideBanner(bool saveIfWasDisplaying) {
-    const std::weak_ptr<int> alive = life_;
+    const auto alive = lifetime_.Watch();
     _adsInitPromise.Done([this, alive, saveIfWasDisplaying] {
-        if (alive.expired()) {
+        if (!alive) {
             return;
         }
         if (!saveIfWasDisplaying) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/LifetimeToken.h"
 #include "platform/engine/Signal.h"
 #include "platform/promise/Promise.h"
 #include "sdk/services/Monetization/Ads/AdType/AdTypeMechanism.h"
@@ -110,7 +111,7 @@ class AdsManager final : public IMonetizationAds {
     bool initStarted_ = false;
     Platform::Promise<void> initResult_;
     std::vector<Engine::Connection> connections_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    Engine::LifetimeToken lifetime_;
 };
 
 }  // namespace Vorlin::Services::Monetization::Ads

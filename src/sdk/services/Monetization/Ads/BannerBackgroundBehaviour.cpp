@@ -5,17 +5,14 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
 #include "sdk/services/Monetization/Ads/UI/RewardedButtonLock.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::Monetization::Ads {
 namespace {
 
 Engine::Ref<BannerBackgroundBehaviour>& Held() {
-    static Engine::Ref<BannerBackgroundBehaviour> instance;
-    static const bool registered =
-        (Tools::RegisterServiceReset(&BannerBackgroundBehaviour::Reset), true);
-    (void)registered;
-    return instance;
+    return Tools::ProcessState<Engine::Ref<BannerBackgroundBehaviour>,
+                               &BannerBackgroundBehaviour::Reset>::Get();
 }
 
 }  // namespace

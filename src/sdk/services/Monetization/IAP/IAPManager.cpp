@@ -11,7 +11,7 @@
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/services/Monetization/IAP/IAPController.h"
 #include "sdk/services/Monetization/MonetizationConfig.h"
-#include "sdk/toolkit/Services/ServiceState.h"
+#include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::Monetization::IAP {
@@ -31,8 +31,8 @@ struct ManagerState {
 };
 
 ManagerState& State() {
-    static ManagerState state;
-    return state;
+    return Tools::ProcessState<ManagerState, &IAPManager::Reset,
+                               Tools::ResetStage::Instances>::Get();
 }
 
 template <class T>
@@ -43,7 +43,6 @@ Platform::Promise<T> Refused(const std::string& message) {
 }  // namespace
 
 IAPManager::IAPManager() {
-    Tools::RegisterServiceReset(&IAPManager::Reset);
     State().current = this;
     if (Engine::Runtime::Current() != nullptr) {
         _iapSaves = DataCache::GetOne<IAPSaves>(IAP_CACHE_KEY);
@@ -163,8 +162,8 @@ Platform::Promise<bool> IAPManager::BuyInApp(const std::string& name) {
     if (!consumable) {
         return promise;
     }
-    return promise.Then([this, alive = std::weak_ptr<int>(lifetime_), name](bool) {
-        return !alive.expired() && ConsumeProduct(name);
+    return promise.Then([this, alive = lifetime_.Watch(), name](bool) {
+        return alive.Alive() && ConsumeProduct(name);
     });
 }
 

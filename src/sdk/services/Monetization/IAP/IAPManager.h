@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/LifetimeToken.h"
 #include "platform/engine/Signal.h"
 #include "platform/promise/Promise.h"
 #include "sdk/services/Monetization/IAP/IAPSaves.h"
@@ -100,7 +101,7 @@ class IAPManager final : public IMonetizationPurchases {
     std::optional<Platform::Promise<std::vector<IAPProduct>>> _restoringPromise;
     std::vector<IAPProduct> _restoredProducts;
     // Lets a continuation that runs after the manager has gone tell that it has.
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    Engine::LifetimeToken lifetime_;
     std::vector<Engine::Connection> connections_;
 };
 

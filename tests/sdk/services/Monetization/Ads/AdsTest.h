@@ -31,17 +31,12 @@ inline std::string Outcome(const Platform::Promise<bool>& promise) {
 
 class AdsTest : public ConsentTests::ConsentTest {
   protected:
-    void SetUp() override {
-        Vorlin::Services::Monetization::MonetizationManager::Reset();
-        ConsentTest::SetUp();
-        Platform::Vendors::ResetAdNetwork();
-    }
+    // The test's managers and the ad network go while the runtime still runs.
     void TearDown() override {
         ads.reset();
         Vorlin::Services::Monetization::MonetizationManager::Reset();
         Platform::Vendors::ResetAdNetwork();
         ConsentTest::TearDown();
-        Vorlin::Services::Monetization::MonetizationManager::Reset();
     }
 
     // Restarts on a test assets folder whose monetization settings hold these advertising fields

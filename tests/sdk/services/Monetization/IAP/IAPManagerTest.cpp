@@ -148,14 +148,13 @@ class IAPManagerTest : public ConsentTests::ConsentTest {
   protected:
     void SetUp() override {
         ConsentTest::SetUp();
-        ResetPurchases();
         assets_.Write("Resources/Monetization/MonetizationConfig.json", kConfig);
         StartRuntime({assets_.path()});
     }
+    // The purchase managers and the store go while the runtime still runs.
     void TearDown() override {
         ResetPurchases();
         ConsentTest::TearDown();
-        ResetPurchases();
     }
 
     static void ResetPurchases() {

@@ -97,9 +97,9 @@ Platform::Promise<bool> AdTypeMechanism::LoadAd() {
 }
 
 void AdTypeMechanism::OnAdLoaded(const std::string& error) {
-    const std::weak_ptr<int> alive = life_;
+    const auto alive = lifetime_.Watch();
     Loaded.Emit(error);
-    if (alive.expired()) {
+    if (!alive) {
         return;
     }
     const bool success = error.empty();
@@ -107,7 +107,7 @@ void AdTypeMechanism::OnAdLoaded(const std::string& error) {
     if (_loadingAd && _loadingAd->IsPending()) {
         const auto load = *_loadingAd;
         load.Resolve(success);
-        if (alive.expired()) {
+        if (!alive) {
             return;
         }
     }
@@ -144,9 +144,9 @@ Platform::Promise<bool> AdTypeMechanism::DisplayAd(const std::string& location,
         return *_displayAd;
     }
     _oldLocation = location;
-    const std::weak_ptr<int> alive = life_;
+    const auto alive = lifetime_.Watch();
     const auto afterDisplay = [this, alive](bool result) {
-        return alive.expired() ? result : AfterDisplayAd(result);
+        return !alive ? result : AfterDisplayAd(result);
     };
 
     if (!_isAdReady) {
@@ -154,7 +154,7 @@ Platform::Promise<bool> AdTypeMechanism::DisplayAd(const std::string& location,
         if (_selfType == AD_TYPE::BANNER) {
             return load.Then([this, alive, location, afterDisplay,
                               closes = closes_](bool loaded) -> Platform::Promise<bool> {
-                if (alive.expired()) {
+                if (!alive) {
                     return Settled(false);
                 }
                 if (!loaded) {
@@ -194,7 +194,7 @@ Platform::Promise<bool> AdTypeMechanism::DisplayAd(const std::string& location,
     timeOut_ = Sequence::Create();
     timeOut_->AddRealTimeDelay(LoadingScreenLimit)
         .AddAction([this, alive, decided, display, location] {
-            if (alive.expired() || *decided || !display.IsPending()) {
+            if (!alive || *decided || !display.IsPending()) {
                 return;
             }
             *decided = true;
@@ -208,7 +208,7 @@ Platform::Promise<bool> AdTypeMechanism::DisplayAd(const std::string& location,
         });
     timeOut_->Run();
     _loadingAd->Done([this, alive, decided, display](bool loaded) {
-        if (alive.expired() || *decided) {
+        if (!alive || *decided) {
             return;
         }
         if (!loaded) {
@@ -247,9 +247,9 @@ void AdTypeMechanism::OnAdShown() {
 }
 
 void AdTypeMechanism::OnAdClosed(const std::string& error) {
-    const std::weak_ptr<int> alive = life_;
+    const auto alive = lifetime_.Watch();
     Closed.Emit(error);
-    if (alive.expired()) {
+    if (!alive) {
         return;
     }
     if (!error.empty()) {
@@ -284,8 +284,8 @@ void AdTypeMechanism::CloseAd() {
 
 void AdTypeMechanism::CloseBanner() {
     if (_loadingAd && _loadingAd->IsPending()) {
-        _loadingAd->Done([this, alive = std::weak_ptr<int>(life_)](bool) {
-            if (!alive.expired()) {
+        _loadingAd->Done([this, alive = lifetime_.Watch()](bool) {
+            if (alive) {
                 _providerInstance.HideBanner();
             }
         });

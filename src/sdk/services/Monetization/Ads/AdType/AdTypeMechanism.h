@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LifetimeToken.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Signal.h"
 #include "platform/promise/Promise.h"
@@ -113,7 +114,7 @@ class AdTypeMechanism {
     std::uint64_t closes_ = 0;
     std::shared_ptr<Services::DevTools::Sequence> timeOut_;
     std::vector<Engine::Connection> connections_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    Engine::LifetimeToken lifetime_;
 };
 
 }  // namespace Vorlin::Services::Monetization::AdType

@@ -11,8 +11,8 @@ namespace Vorlin::Services::Monetization::Ads::Provider {
 using Services::DevTools::Sequence;
 
 void EditorAdsProvider::After(float seconds, bool realTime, std::function<void()> action) const {
-    auto guarded = [alive = std::weak_ptr<int>(life_), action = std::move(action)] {
-        if (!alive.expired()) {
+    auto guarded = [alive = lifetime_.Watch(), action = std::move(action)] {
+        if (alive) {
             action();
         }
     };
@@ -55,10 +55,10 @@ void EditorAdsProvider::DisplayInterstitial() {
 
 void EditorAdsProvider::DisplayRewarded() {
     RewardedStarted.Emit();
-    After(_config.DisplayTime(), true, [this, alive = std::weak_ptr<int>(life_)] {
+    After(_config.DisplayTime(), true, [this, alive = lifetime_.Watch()] {
         const bool success = _config.AdSuccess();
         RewardedClosed.Emit(success ? "" : "ISSUE");
-        if (success && !alive.expired()) {
+        if (success && alive.Alive()) {
             RewardedRewarded.Emit();
         }
     });

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/LifetimeToken.h"
 #include "sdk/services/Monetization/Ads/Provider/IAdsProvider.h"
 #include "sdk/services/Monetization/AdsConfig.h"
 
@@ -43,7 +44,7 @@ class EditorAdsProvider final : public IAdsProvider {
     AdsManager* _adsManager = nullptr;
     EditorConfig _config;
     bool IsReady_ = false;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    Engine::LifetimeToken lifetime_;
 };
 
 }  // namespace Vorlin::Services::Monetization::Ads::Provider

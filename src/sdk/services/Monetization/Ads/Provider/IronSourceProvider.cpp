@@ -91,12 +91,11 @@ void IronSourceProvider::SetUserConsent(bool consent) {
 }
 
 void IronSourceProvider::FailLoad(AdsTextEvent IAdsProvider::*loaded) {
-    Tools::Runtime::MainThreadExecutor::ExecuteInUpdate(
-        [this, loaded, alive = std::weak_ptr<int>(lifetime_)] {
-            if (!alive.expired()) {
-                (this->*loaded).Emit(NotStartedText);
-            }
-        });
+    Tools::Runtime::MainThreadExecutor::ExecuteInUpdate([this, loaded, alive = lifetime_.Watch()] {
+        if (alive) {
+            (this->*loaded).Emit(NotStartedText);
+        }
+    });
 }
 
 void IronSourceProvider::LoadInterstitial() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/LifetimeToken.h"
 #include "platform/engine/Signal.h"
 #include "sdk/services/Monetization/Ads/Provider/IAdsProvider.h"
 
@@ -53,7 +54,7 @@ class IronSourceProvider final : public IAdsProvider {
 
     bool started_ = false;
     // Lets a failure posted for the next frame tell that the provider has gone.
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    Engine::LifetimeToken lifetime_;
     bool IsReady_ = false;
     bool _wasRewarded = false;
     std::vector<Engine::Connection> connections_;

@@ -1,0 +1,47 @@
+#include "harness/sdk/SdkTest.h"
+
+#include <utility>
+
+#include "platform/console/ConsoleLogger.h"
+#include "platform/vendors/AdMediationNetwork.h"
+#include "platform/vendors/GeolocationBridge.h"
+#include "platform/vendors/StorePurchasing.h"
+#include "sdk/environment/Workspace/WorkspaceSettings.h"
+#include "sdk/toolkit/Services/ServiceState.h"
+
+namespace TestHarness {
+
+using Vorlin::Services::GamingCloud::WorkspaceSettings;
+
+void SdkTest::ResetProcessState() {
+    const auto environment = WorkspaceSettings::GetEnvironment();
+    Vorlin::Tools::ResetServiceState();
+    WorkspaceSettings::SetBuildEnvironmentForTests(environment);
+}
+
+void SdkTest::ResetEverything() {
+    ResetProcessState();
+    WorkspaceSettings::ResetBuildEnvironment();
+    Platform::Vendors::ResetGeolocation();
+    Platform::Vendors::ResetAdNetwork();
+    Platform::Vendors::ResetStore();
+    Platform::ConsoleLogger::Reset();
+}
+
+void SdkTest::SetUp() {
+    ResetEverything();
+    EngineTest::SetUp();
+}
+
+void SdkTest::TearDown() {
+    EngineTest::TearDown();
+    ResetEverything();
+}
+
+void SdkTest::Restart(EngineOptions options) {
+    StopRuntime();
+    ResetProcessState();
+    StartRuntime(std::move(options));
+}
+
+}  // namespace TestHarness
