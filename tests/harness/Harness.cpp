@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/engine/Random.h"
+#include "platform/engine/input/Input.h"
 #include "platform/promise/Promise.h"
 
 namespace TestHarness {
@@ -64,6 +65,7 @@ void EngineTest::SetUp() {
     Engine::Debug::Reset();
     Engine::Debug::SetStandardErrorEnabled(false);
     Engine::Random::Reset();
+    Engine::Input::ResetState();
     Platform::ResetUnhandledRejectionHandler();
     log_ = std::make_unique<LogCapture>();
     StartRuntime();

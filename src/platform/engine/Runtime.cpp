@@ -13,7 +13,9 @@
 #include "platform/engine/SceneSystem.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/graphics/GraphicsTypes.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/ui/UI.h"
+#include "platform/engine/world/WorldTypes.h"
 
 namespace Engine {
 namespace {
@@ -50,6 +52,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     Random::InitState(options_.seed);
     UI::RegisterTypes();  // the engine's own component types
     RegisterGraphicsTypes();
+    RegisterWorldTypes();
     resources_ = std::make_unique<ResourceStore>(*this, assetsFolder_);
     scenes_ = std::make_unique<SceneSystem>(*this, assetsFolder_ / "scenes");
     routines_ = std::make_unique<RoutineScheduler>();
@@ -166,6 +169,7 @@ void Runtime::Step() {
     }
     clock_->BeginFrame();
     AdvanceTime();
+    Input::BeginFrame();
     RunHooks(FramePhase::Input);
     RunFixedSteps();
     RunStarts();
