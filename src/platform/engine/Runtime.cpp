@@ -169,8 +169,8 @@ void Runtime::Step() {
     }
     clock_->BeginFrame();
     AdvanceTime();
+    RunHooks(FramePhase::Input);  // the window queues the events it has gathered
     Input::BeginFrame();
-    RunHooks(FramePhase::Input);
     RunFixedSteps();
     RunStarts();
     RunList(kUpdateList);

@@ -3,10 +3,10 @@
 // screen, the mouse buttons, position and wheel, and the keys. Positions are screen pixels with
 // the origin at the bottom-left.
 //
-// The window (or a test) queues raw events at any time between frames; the runtime's input phase
-// turns the queue into the frame's snapshot (BeginFrame). A press and a release queued in the
-// same frame still give a frame where the button or key is down, and the release shows on the
-// next frame.
+// The window (or a test) queues raw events between frames or from its input-phase hook; right
+// after the input-phase hooks the runtime turns the queue into the frame's snapshot (BeginFrame). A
+// press and a release queued in the same frame still give a frame where the button or key is down,
+// and the release shows on the next frame.
 //
 // Process-wide state, resettable for tests (ResetState).
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 // A camera: where the world is seen from and how it maps to the screen. Orthographic (a box of
 // half-height orthographicSize) or perspective (a vertical field of view in degrees); it looks
-// along its transform's forward (+z) with its up (+y) up, and fills the whole screen, whose
-// width / height is its aspect.
+// along its transform's forward (+z) with its up (+y) up (its scale plays no part), and fills
+// the whole screen, whose width / height is its aspect.
 //
 // Conversions: screen points are pixels from the bottom-left with z the distance in world units
 // in front of the camera; viewport points are fractions of the screen (0..1) with the same z.
