@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
+#include <cmath>
 #include <set>
 #include <vector>
+
+#include "platform/engine/Log.h"
 
 namespace Engine {
 namespace {
@@ -143,6 +145,10 @@ bool ApplyTouch(InputState& state, const RawEvent& event,
 }
 
 void Queue(RawEvent event) {
+    if (!std::isfinite(event.value.x) || !std::isfinite(event.value.y)) {
+        Debug::LogWarning("Input: an event with a non-finite position or amount is dropped");
+        return;
+    }
     State().queue.push_back(event);
 }
 

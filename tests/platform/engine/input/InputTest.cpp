@@ -1,4 +1,6 @@
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,11 +148,14 @@ TEST_F(InputTest, TheWheelCountsNotchesForOneFrameAndOtherInputIsIgnoredSafely) 
     Input::QueueKey(static_cast<KeyCode>(9999), true);
     Input::QueueTouchMove(42, {1, 1});  // a finger that never went down
     Input::QueueTouchUp(43, {1, 1});
+    Input::QueueMouseMove({std::nanf(""), 5});
+    Input::QueueTouchDown(44, {1, std::numeric_limits<float>::infinity()});
     Step();
     EXPECT_EQ(Input::mousePosition(), glm::vec3(320, 240, 0));
     EXPECT_FALSE(Input::GetMouseButton(9));
     EXPECT_FALSE(Input::GetKey(static_cast<KeyCode>(9999)));
     EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(log().Contains(Engine::LogType::Warning, "non-finite"));
 
     Input::QueueKey(KeyCode::A, true);
     Input::ResetState();
