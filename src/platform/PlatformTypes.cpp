@@ -2,6 +2,7 @@
 
 #include "platform/engine/graphics/GraphicsTypes.h"
 #include "platform/engine/ui/UI.h"
+#include "platform/engine/world/WorldTypes.h"
 #include "platform/vendors/AdMediationSimulator.h"
 #include "platform/vendors/StorePurchasingSimulator.h"
 
@@ -11,6 +12,7 @@ void RegisterEngineTypes() {
     // The host engine's components.
     UI::RegisterTypes();
     RegisterGraphicsTypes();
+    RegisterWorldTypes();
     // The vendor simulators' settings assets. (The console has no registered type.)
     Platform::RegisterAdMediationSimulatorTypes();
     Platform::RegisterStorePurchasingSimulatorTypes();

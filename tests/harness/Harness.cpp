@@ -8,6 +8,7 @@
 
 #include "platform/PlatformTypes.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/input/Input.h"
 #include "platform/promise/Promise.h"
 
 namespace TestHarness {
@@ -68,6 +69,7 @@ void EngineTest::SetUp() {
     Engine::Debug::Reset();
     Engine::Debug::SetStandardErrorEnabled(false);
     Engine::Random::Reset();
+    Engine::Input::ResetState();
     Platform::ResetUnhandledRejectionHandler();
     log_ = std::make_unique<LogCapture>();
     StartRuntime();

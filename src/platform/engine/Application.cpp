@@ -109,11 +109,4 @@ std::string SystemInfo::operatingSystem() {
     return std::string(name.sysname) + " " + name.release;
 }
 
-int Screen::width() {
-    return Info().screenWidth;
-}
-int Screen::height() {
-    return Info().screenHeight;
-}
-
 }  // namespace Engine

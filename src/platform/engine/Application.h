@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Signal.h"
+#include "platform/engine/world/Screen.h"  // Screen lived here first
 
 namespace Engine {
 
@@ -27,8 +28,10 @@ struct ApplicationInfo {
     std::string systemLanguage = "English";
     std::string deviceModel = "Linux desktop";
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    // The screen, as the window (or a test) sets it through Screen.
     int screenWidth = 1080;
     int screenHeight = 1920;
+    float screenDpi = 160.0f;
 };
 
 using UrlOpener = std::function<void(const std::string&)>;
@@ -70,12 +73,6 @@ class SystemInfo {
     [[nodiscard]] static std::string deviceUniqueIdentifier();
     [[nodiscard]] static std::string deviceModel();
     [[nodiscard]] static std::string operatingSystem();
-};
-
-class Screen {
-  public:
-    [[nodiscard]] static int width();
-    [[nodiscard]] static int height();
 };
 
 }  // namespace Engine

@@ -88,6 +88,9 @@ class ObjectFileBuilder final : public ReadContext {
                 ReadValue(member, object->tag_, at);
             } else if (key == "layer") {
                 ReadValue(member, object->layer_, at);
+                if (object->layer_ < 0 || object->layer_ > 31) {
+                    Fail(at, "layer " + std::to_string(object->layer_) + " outside 0-31");
+                }
             } else if (key == "position") {
                 glm::vec3 position{};
                 ReadValue(member, position, at);

@@ -12,6 +12,7 @@
 #include "platform/engine/SavedSettings.h"
 #include "platform/engine/SceneSystem.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/input/Input.h"
 
 namespace Engine {
 namespace {
@@ -162,7 +163,8 @@ void Runtime::Step() {
     }
     clock_->BeginFrame();
     AdvanceTime();
-    RunHooks(FramePhase::Input);
+    RunHooks(FramePhase::Input);  // the window queues the events it has gathered
+    Input::BeginFrame();
     RunFixedSteps();
     RunStarts();
     RunList(kUpdateList);

@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -33,6 +34,24 @@ void Transform::SetPosition(glm::vec3 world) {
 
 glm::quat Transform::rotation() const {
     return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
+    const glm::vec3 offset = target - position();
+    const float distance = glm::length(offset);
+    if (!std::isfinite(distance) || distance < 1e-6f || !std::isfinite(glm::length(worldUp))) {
+        return;
+    }
+    const glm::vec3 forward = offset / distance;
+    glm::vec3 side = glm::cross(worldUp, forward);
+    if (glm::length(side) < 1e-6f) {
+        // Looking along the up direction: any side will do; take one that is steady.
+        side = glm::cross(std::abs(forward.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1),
+                          forward);
+    }
+    side = glm::normalize(side);
+    const glm::mat3 basis(side, glm::cross(forward, side), forward);
+    SetRotation(glm::quat_cast(basis));
 }
 
 void Transform::SetRotation(glm::quat world) {

@@ -34,6 +34,12 @@ class Transform final : public Component {
     [[nodiscard]] glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     [[nodiscard]] glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
     void Translate(glm::vec3 delta) { SetPosition(position() + delta); }
+    // Turns forward to face the point, keeping up as close to the given up as it can. Nothing
+    // changes when the point is where the transform is or a value is not finite.
+    void LookAt(glm::vec3 target, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
+    void LookAt(const Transform& target, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f}) {
+        LookAt(target.position(), worldUp);
+    }
 
     [[nodiscard]] Transform* parent() const { return parent_; }
     // Keeps the world placement unless told otherwise. A cycle is refused.

@@ -149,6 +149,28 @@ class TypeBuilder {
         return *this;
     }
 
+    // A field whose value read from a file must pass a check: check(value) returns the
+    // problem, or an empty text when the value is good. A failed check fails the load, naming
+    // the file and the field's path.
+    template <class Owner, class V, class Check>
+    TypeBuilder& Field(std::string fieldName, V Owner::*member, Check check) {
+        Field(std::move(fieldName), member);
+        if (info_ == nullptr) {
+            return *this;
+        }
+        FieldInfo& field = info_->fields.back();
+        field.read = [read = std::move(field.read), member, check](
+                         void* self, const nlohmann::json& node, ReadContext& context,
+                         const std::string& path) {
+            read(self, node, context, path);
+            const std::string problem = check(static_cast<const T*>(self)->*member);
+            if (!problem.empty()) {
+                context.Fail(path, problem);
+            }
+        };
+        return *this;
+    }
+
     // A method with no parameter or one int, float, bool, text or object parameter.
     template <class Owner, class R, class... P>
     TypeBuilder& Method(std::string methodName, R (Owner::*method)(P...)) {
