@@ -293,21 +293,35 @@ void Runtime::RunStarts() {
     }
 }
 
-void Runtime::RunList(BehaviourList list) {
-    const auto call = [list](Behaviour& behaviour) {
+namespace {
+
+template <void (Behaviour::*Callback)()>
+void CallEach(MemberList<Behaviour>& behaviours) {
+    behaviours.ForEach([](Behaviour& behaviour) {
         try {
-            if (list == kUpdateList) {
-                behaviour.Update();
-            } else if (list == kFixedList) {
-                behaviour.FixedUpdate();
-            } else {
-                behaviour.LateUpdate();
-            }
+            (behaviour.*Callback)();
         } catch (...) {
             Debug::LogException(std::current_exception());
         }
-    };
-    lists_[list].ForEach(call);
+    });
+}
+
+}  // namespace
+
+void Runtime::RunList(BehaviourList list) {
+    switch (list) {
+        case kUpdateList:
+            CallEach<&Behaviour::Update>(lists_[list]);
+            break;
+        case kFixedList:
+            CallEach<&Behaviour::FixedUpdate>(lists_[list]);
+            break;
+        case kLateList:
+            CallEach<&Behaviour::LateUpdate>(lists_[list]);
+            break;
+        case kListCount:
+            break;
+    }
 }
 
 void Runtime::CommitSettings() {

@@ -46,7 +46,8 @@ struct RuntimeOptions {
     ApplicationInfo application;
 };
 
-// The phases of a frame, in the order they run.
+// The phases of a frame, in the order they run. A system that needs a place of its own in the
+// frame (UI layout before drawing, say) adds a value here and its case in Runtime::RunPhase.
 enum class FramePhase : std::uint8_t {
     Input,           // the input snapshot; web replies; answers of outside services
     FixedUpdate,     // each fixed step (FixedUpdate; its hooks run once per step)
