@@ -151,7 +151,6 @@ class Runtime {
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const {
         return tree_.objects();
     }
-    [[nodiscard]] ObjectTree& objectTree() { return tree_; }
 
     template <class T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
