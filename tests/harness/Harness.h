@@ -81,7 +81,8 @@ class EngineTest : public ::testing::Test {
             if (std::chrono::steady_clock::now() > limit) {
                 return false;
             }
-            (void)Engine::WebTransport::Current().WaitForReplies(std::chrono::milliseconds(20));
+            (void)Engine::WebTransport::For(runtime()).WaitForReplies(
+                std::chrono::milliseconds(20));
             Step();
         }
         return true;

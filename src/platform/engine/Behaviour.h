@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/MemberList.h"
 #include "platform/engine/Routine.h"
 
 namespace Engine {
@@ -70,7 +71,7 @@ class Behaviour : public Component {
     bool started_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not
     std::uint8_t callbacks_ = kAll;
-    int slots_[3] = {-1, -1, -1};  // positions in the runtime's update lists
+    Membership slots_[3];  // places in the runtime's Update, FixedUpdate and LateUpdate lists
 };
 
 }  // namespace Engine

@@ -66,6 +66,12 @@ void GameObject::RefreshActive(bool parentActive) {
     }
 }
 
+void GameObject::CopySettingsFrom(const GameObject& original) {
+    activeSelf_ = original.activeSelf_;
+    layer_ = original.layer_;
+    tag_ = original.tag_;
+}
+
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     if (destroying_) {
         Debug::LogError("Cannot add a component to '" + name() + "' while it is being destroyed");

@@ -146,6 +146,7 @@ class GameObject final : public Object {
 
   private:
     friend class Runtime;
+    friend class ObjectTree;
     friend class Transform;
     friend class Behaviour;
     friend class ObjectFileBuilder;
@@ -153,6 +154,8 @@ class GameObject final : public Object {
     explicit GameObject(Runtime& runtime, std::string name);
 
     Component* Attach(std::unique_ptr<Component> component);
+    // What a copy takes over from its original: the active flag, the layer and the tag.
+    void CopySettingsFrom(const GameObject& original);
     // Removes a component now (after its OnDisable and OnDestroy ran).
     std::unique_ptr<Component> DetachComponent(Component* component);
     // Brings behaviours alive or puts them to rest after a change of activeInHierarchy.

@@ -32,7 +32,7 @@ class Object {
     [[nodiscard]] const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
 
   protected:
-    friend class Runtime;
+    friend class ObjectTree;
     Object();
     // Cuts every reference; the memory is released by the owner afterwards.
     void Invalidate() { handle_->object = nullptr; }

@@ -19,9 +19,6 @@ namespace {
 
 Runtime* current = nullptr;
 
-constexpr int kUpdateList = 0;
-constexpr int kFixedList = 1;
-constexpr int kLateList = 2;
 constexpr std::uint8_t kListBits[3] = {Behaviour::kUpdate, Behaviour::kFixedUpdate,
                                        Behaviour::kLateUpdate};
 
@@ -56,15 +53,10 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 Runtime::~Runtime() {
     Shutdown();
     routines_.reset();
-    // Everything left goes: roots first, each with its subtree.
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* object = objects_[i].get();
-        if (object->transform()->parent() == nullptr && !object->destroying_) {
-            DestroyNow(object);
-        }
-    }
-    objects_.clear();
-    deadComponents_.clear();
+    // The objects go first (they leave the systems' lists), then the services, the last made
+    // first, then the stores.
+    tree_.DestroyAll();
+    context_.Clear();
     resources_.reset();
     scenes_.reset();
     if (settings_) {
@@ -129,20 +121,47 @@ void Runtime::SetWallClock(std::shared_ptr<WallClock> clock) {
 
 Connection Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     auto shared = std::make_shared<std::function<void()>>(std::move(hook));
-    hooks_.emplace_back(phase, shared);
+    auto& list = (*hooks_)[static_cast<std::size_t>(phase)];
+    list.hooks.push_back(shared);
+    std::weak_ptr<HookTable> table = hooks_;
     std::weak_ptr<std::function<void()>> weak = shared;
-    return Connection([this, weak] {
-        auto hook = weak.lock();
-        std::erase_if(hooks_, [&hook](const auto& entry) { return entry.second == hook; });
+    return Connection([table, weak, phase] {
+        const auto hooks = table.lock();
+        const auto hook = weak.lock();
+        if (!hooks || !hook) {
+            return;
+        }
+        auto& list = (*hooks)[static_cast<std::size_t>(phase)];
+        for (auto& entry : list.hooks) {
+            if (entry == hook) {
+                entry.reset();
+                list.gaps = true;
+            }
+        }
+        if (list.passes == 0) {
+            std::erase(list.hooks, nullptr);
+            list.gaps = false;
+        }
     });
 }
 
 void Runtime::RunHooks(FramePhase phase) {
-    const auto snapshot = hooks_;
-    for (const auto& [hookPhase, hook] : snapshot) {
-        if (hookPhase == phase) {
+    // Hooks added meanwhile wait for the next frame; removed ones are skipped.
+    auto& list = (*hooks_)[static_cast<std::size_t>(phase)];
+    const std::size_t count = list.hooks.size();
+    if (count == 0) {
+        return;
+    }
+    ++list.passes;
+    for (std::size_t i = 0; i < count; ++i) {
+        // Held while it runs, so that a hook may disconnect itself.
+        if (const auto hook = list.hooks[i]) {
             Guard(*hook);
         }
+    }
+    if (--list.passes == 0 && list.gaps) {
+        std::erase(list.hooks, nullptr);
+        list.gaps = false;
     }
 }
 
@@ -163,20 +182,49 @@ void Runtime::Step() {
     }
     clock_->BeginFrame();
     AdvanceTime();
-    RunHooks(FramePhase::Input);  // the window queues the events it has gathered
-    Input::BeginFrame();
-    RunFixedSteps();
-    RunStarts();
-    RunList(kUpdateList);
-    routines_->ResumePass();
-    RunHooks(FramePhase::Animation);
-    RunList(kLateList);
-    ProcessDestroys();
-    scenes_->ProcessLoads();
-    RemoveDestroyed();
-    CommitSettings();
-    RunHooks(FramePhase::Draw);
-    CompactLists();
+    for (std::size_t phase = 0; phase < kFramePhaseCount; ++phase) {
+        RunPhase(static_cast<FramePhase>(phase));
+    }
+}
+
+void Runtime::RunPhase(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::FixedUpdate:
+            RunFixedSteps();  // with the phase's hooks after each step
+            return;
+        case FramePhase::Start:
+            RunStarts();
+            break;
+        case FramePhase::Update:
+            RunList(kUpdateList);
+            break;
+        case FramePhase::Routines:
+            routines_->ResumePass();
+            break;
+        case FramePhase::LateUpdate:
+            RunList(kLateList);
+            break;
+        case FramePhase::Destroys:
+            tree_.ProcessDestroys(time_.time);
+            break;
+        case FramePhase::SceneLoads:
+            scenes_->ProcessLoads();
+            tree_.RemoveDestroyed();
+            break;
+        case FramePhase::SettingsCommit:
+            CommitSettings();
+            break;
+        case FramePhase::Input:
+            // The window queues the events it has gathered; they show in this frame's snapshot.
+            RunHooks(phase);
+            Input::BeginFrame();
+            return;
+        case FramePhase::Animation:
+        case FramePhase::Navigation:
+        case FramePhase::Draw:
+            break;  // the systems' and the program's hooks only
+    }
+    RunHooks(phase);
 }
 
 void Runtime::Steps(int frames) {
@@ -221,6 +269,7 @@ void Runtime::RunFixedSteps() {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         RunList(kFixedList);
+        RunHooks(FramePhase::FixedUpdate);
         time_.inFixedStep = false;
     }
     time_.fixedAccumulator = std::max(0.0, time_.fixedAccumulator);
@@ -245,39 +294,34 @@ void Runtime::RunStarts() {
     }
 }
 
-void Runtime::RunList(int list) {
-    auto& behaviours = lists_[list];
-    const std::size_t count = behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours[i];
-        if (behaviour == nullptr) {
-            continue;
-        }
+namespace {
+
+template <void (Behaviour::*Callback)()>
+void CallEach(MemberList<Behaviour>& behaviours) {
+    behaviours.ForEach([](Behaviour& behaviour) {
         try {
-            if (list == kUpdateList) {
-                behaviour->Update();
-            } else if (list == kFixedList) {
-                behaviour->FixedUpdate();
-            } else {
-                behaviour->LateUpdate();
-            }
+            (behaviour.*Callback)();
         } catch (...) {
             Debug::LogException(std::current_exception());
         }
-    }
+    });
 }
 
-void Runtime::CompactLists() {
-    if (!listsDirty_) {
-        return;
-    }
-    listsDirty_ = false;
-    for (int list = 0; list < 3; ++list) {
-        auto& behaviours = lists_[list];
-        std::erase(behaviours, nullptr);
-        for (std::size_t i = 0; i < behaviours.size(); ++i) {
-            behaviours[i]->slots_[list] = static_cast<int>(i);
-        }
+}  // namespace
+
+void Runtime::RunList(BehaviourList list) {
+    switch (list) {
+        case kUpdateList:
+            CallEach<&Behaviour::Update>(lists_[list]);
+            break;
+        case kFixedList:
+            CallEach<&Behaviour::FixedUpdate>(lists_[list]);
+            break;
+        case kLateList:
+            CallEach<&Behaviour::LateUpdate>(lists_[list]);
+            break;
+        case kListCount:
+            break;
     }
 }
 
@@ -294,10 +338,9 @@ void Runtime::BehaviourEnabled(Behaviour& behaviour) {
         pendingStart_.emplace_back(&behaviour);
         return;
     }
-    for (int list = 0; list < 3; ++list) {
-        if ((behaviour.callbacks_ & kListBits[list]) != 0 && behaviour.slots_[list] < 0) {
-            behaviour.slots_[list] = static_cast<int>(lists_[list].size());
-            lists_[list].push_back(&behaviour);
+    for (int list = 0; list < kListCount; ++list) {
+        if ((behaviour.callbacks_ & kListBits[list]) != 0 && !behaviour.slots_[list].joined()) {
+            behaviour.slots_[list] = lists_[list].Join(behaviour);
         }
     }
 }
@@ -307,13 +350,8 @@ void Runtime::PutToRest(Behaviour& behaviour) {
         return;
     }
     behaviour.live_ = false;
-    for (int list = 0; list < 3; ++list) {
-        const int slot = behaviour.slots_[list];
-        if (slot >= 0) {
-            lists_[list][static_cast<std::size_t>(slot)] = nullptr;
-            behaviour.slots_[list] = -1;
-            listsDirty_ = true;
-        }
+    for (auto& slot : behaviour.slots_) {
+        slot.Leave();
     }
     Guard([&behaviour] { behaviour.OnDisable(); });
 }
@@ -381,11 +419,6 @@ void Runtime::Shutdown() {
 
 // --- objects ---
 
-bool Runtime::Findable(const GameObject& object, bool includeInactive) {
-    return !object.destroying_ && !object.isTemplate_ &&
-           (includeInactive || object.activeInHierarchy_);
-}
-
 GameObject* Runtime::CreateGameObject(std::string name) {
     GameObject* object = CreateGameObjectInScene(std::move(name), scenes_->activeHandle());
     object->RefreshActive(true);
@@ -393,122 +426,18 @@ GameObject* Runtime::CreateGameObject(std::string name) {
 }
 
 GameObject* Runtime::CreateGameObjectInScene(std::string name, int sceneHandle) {
-    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
-    object->sceneHandle_ = sceneHandle;
-    object->isTemplate_ = sceneHandle < 0;
-    GameObject* raw = object.get();
-    objects_.push_back(std::move(object));
-    return raw;
+    return tree_.Create(std::move(name), sceneHandle);
 }
 
 void Runtime::Destroy(Object* object, float delay) {
     if (object == nullptr) {
         return;
     }
-    const double due = delay > 0.0f ? time_.time + static_cast<double>(delay) : -1.0;
-    pendingDestroys_.push_back(PendingDestroy{Ref<Object>(object), due});
+    tree_.Destroy(object, delay > 0.0f ? time_.time + static_cast<double>(delay) : -1.0);
 }
 
 void Runtime::DestroyImmediate(Object* object) {
-    if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
-        DestroyNow(gameObject);
-    } else if (auto* component = dynamic_cast<Component*>(object)) {
-        DestroyComponentNow(component);
-    } else if (object != nullptr) {
-        Debug::LogError("Settings assets and other objects outside scenes are not destroyed");
-    }
-}
-
-void Runtime::ProcessDestroys() {
-    // Destroys requested by OnDestroy callbacks of this pass run in the same pass.
-    for (int round = 0; round < 32 && !pendingDestroys_.empty(); ++round) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& entry : pendingDestroys_) {
-            (entry.due < 0.0 || time_.time >= entry.due ? due : later).push_back(entry);
-        }
-        pendingDestroys_ = std::move(later);
-        if (due.empty()) {
-            break;
-        }
-        for (const auto& entry : due) {
-            DestroyImmediate(entry.object.get());
-        }
-    }
-}
-
-void Runtime::DestroyNow(GameObject* root) {
-    if (root == nullptr || root->destroying_) {
-        return;
-    }
-    std::vector<GameObject*> subtree;
-    root->VisitSubtree(true, [&subtree](const GameObject& object) {
-        if (!object.destroying_) {
-            subtree.push_back(const_cast<GameObject*>(&object));
-        }
-        return true;
-    });
-    // Put the tree to rest first (OnDisable), then end it (OnDestroy), then cut references.
-    for (GameObject* object : subtree) {
-        if (object->activeInHierarchy_) {
-            for (const auto& component : object->components_) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                    PutToRest(*behaviour);
-                }
-            }
-        }
-        object->destroying_ = true;
-        object->activeInHierarchy_ = false;
-    }
-    for (GameObject* object : subtree) {
-        for (std::size_t i = 0; i < object->components_.size(); ++i) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(object->components_[i].get())) {
-                EndBehaviour(*behaviour);
-            }
-        }
-    }
-    if (Transform* parent = root->transform()->parent()) {
-        std::erase(parent->children_, root->transform());
-        root->transform()->parent_ = nullptr;
-    }
-    for (GameObject* object : subtree) {
-        for (const auto& component : object->components_) {
-            component->Invalidate();
-        }
-        object->Invalidate();
-    }
-    objectsRemoved_ = true;
-}
-
-void Runtime::DestroyComponentNow(Component* component) {
-    GameObject* object = component->gameObject();
-    if (object == nullptr || object->destroying_ || component->handle()->object == nullptr) {
-        return;
-    }
-    if (dynamic_cast<Transform*>(component) != nullptr) {
-        Debug::LogError("Can't destroy the Transform component of '" + object->name() +
-                        "'; destroy the game object instead");
-        return;
-    }
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
-        PutToRest(*behaviour);
-        EndBehaviour(*behaviour);
-    }
-    component->Invalidate();
-    if (auto owned = object->DetachComponent(component)) {
-        deadComponents_.push_back(std::move(owned));  // freed at the end of the frame
-    }
-}
-
-void Runtime::RemoveDestroyed() {
-    deadComponents_.clear();
-    if (!objectsRemoved_) {
-        return;
-    }
-    objectsRemoved_ = false;
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& object) {
-        return object->handle()->object == nullptr;
-    });
+    tree_.DestroyImmediate(object);
 }
 
 void Runtime::DontDestroyOnLoad(Object* object) {
@@ -518,7 +447,7 @@ void Runtime::DontDestroyOnLoad(Object* object) {
             gameObject = component->gameObject();
         }
     }
-    if (gameObject == nullptr || gameObject->isTemplate_) {
+    if (gameObject == nullptr || gameObject->isTemplate()) {
         return;
     }
     if (gameObject->transform()->parent() != nullptr) {
@@ -528,108 +457,11 @@ void Runtime::DontDestroyOnLoad(Object* object) {
     gameObject->sceneHandle_ = scenes_->PersistentHandle();
 }
 
-// --- copies ---
-
-namespace {
-
-class TreeCopy final : public CopyContext {
-  public:
-    std::map<const Object*, Object*> copies;
-    [[nodiscard]] Object* Remap(Object* original) const override {
-        if (original == nullptr) {
-            return nullptr;
-        }
-        const auto it = copies.find(original);
-        return it != copies.end() ? it->second : original;
-    }
-};
-
-}  // namespace
-
 GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent,
                                  bool worldPositionStays) {
-    if (original.destroying_) {
-        Debug::LogError("The object to instantiate is being destroyed");
-        return nullptr;
-    }
-    TreeCopy copy;
-    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
     const int scene =
         parent != nullptr ? parent->gameObject()->sceneHandle() : scenes_->activeHandle();
-
-    // Build the copies staged, so that no callback sees a half-made tree.
-    std::vector<std::pair<const GameObject*, Transform*>> work{{&original, nullptr}};
-    GameObject* root = nullptr;
-    while (!work.empty()) {
-        auto [source, copyParent] = work.back();
-        work.pop_back();
-        // The copy's root is marked as a clone; its descendants keep their names.
-        GameObject* target = CreateGameObjectInScene(
-            source == &original ? source->name() + "(Clone)" : source->name(), scene);
-        target->staged_ = true;
-        target->activeSelf_ = source->activeSelf_;
-        target->layer_ = source->layer_;
-        target->tag_ = source->tag_;
-        Transform* from = source->transform();
-        Transform* to = target->transform();
-        to->localPosition_ = from->localPosition_;
-        to->localRotation_ = from->localRotation_;
-        to->localScale_ = from->localScale_;
-        if (copyParent != nullptr) {
-            to->parent_ = copyParent;
-            copyParent->children_.push_back(to);
-        } else {
-            root = target;
-        }
-        copy.copies[source] = target;
-        copy.copies[from] = to;
-        pairs.emplace_back(source, target);
-        // Pushed in reverse, the children come out in order, so the copies keep sibling order.
-        const auto& children = from->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            work.emplace_back((*it)->gameObject(), to);
-        }
-    }
-    // Components, then their fields (references inside the tree lead to the copies).
-    std::vector<std::pair<const Component*, Component*>> components;
-    for (auto& [source, target] : pairs) {
-        for (const auto& component : source->components_) {
-            if (dynamic_cast<const Transform*>(component.get()) != nullptr) {
-                continue;
-            }
-            const TypeInfo* info = TypeRegistry::Global().FindFor(*component);
-            if (info == nullptr || !info->create) {
-                Debug::LogError("Cannot copy a component of an unregistered type on '" +
-                                source->name() + "'");
-                continue;
-            }
-            auto created = info->create();
-            auto* raw = dynamic_cast<Component*>(created.release());
-            Component* attached = target->Attach(std::unique_ptr<Component>(raw));
-            if (auto* behaviour = dynamic_cast<Behaviour*>(attached)) {
-                behaviour->enabled_ = dynamic_cast<const Behaviour*>(component.get())->enabled_;
-            }
-            copy.copies[component.get()] = attached;
-            components.emplace_back(component.get(), attached);
-        }
-    }
-    for (auto& [source, target] : components) {
-        const TypeInfo* info = TypeRegistry::Global().FindFor(*source);
-        try {
-            CopyFields(*info, *source, *target, copy);
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
-    }
-    for (auto& [source, target] : pairs) {
-        target->staged_ = false;
-    }
-    if (parent != nullptr) {
-        root->transform()->SetParent(parent, worldPositionStays);  // brings it alive
-    } else {
-        root->RefreshActive(true);
-    }
-    return root;
+    return tree_.Instantiate(original, scene, parent, worldPositionStays);
 }
 
 // --- free functions ---

@@ -1,10 +1,13 @@
 #pragma once
-// The runtime owns the loaded scenes and their objects, the clocks and the frame loop.
-// One runtime runs at a time; the engine's static fronts (Time, Application, SceneManager,
-// PlayerPrefs, Resources) speak to it.
+// The runtime owns the loaded scenes and their objects, the clocks, its services (the context)
+// and the frame loop. One runtime runs at a time; the engine's static fronts (Time, Application,
+// SceneManager, PlayerPrefs, Resources) speak to it.
 //
-// Frame order: input snapshot; fixed steps; Start of new behaviours; Update; routines;
-// animators and agents; LateUpdate; deferred destroys; scene loads; saved-settings commit; drawing.
+// A frame runs the phases of FramePhase in order. Each phase does the engine's own work first,
+// then the hooks added to it in the order they were added: the runtime's systems (one hook per
+// system, over its own list of components; see ComponentSystem) and the program's own hooks.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,7 +20,10 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MemberList.h"
+#include "platform/engine/ObjectTree.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RuntimeContext.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Time.h"
 
@@ -40,8 +46,23 @@ struct RuntimeOptions {
     ApplicationInfo application;
 };
 
-// Where the platform layer hooks its own per-frame work.
-enum class FramePhase { Input, Animation, Draw };
+// The phases of a frame, in the order they run. A system that needs a place of its own in the
+// frame (UI layout before drawing, say) adds a value here and its case in Runtime::RunPhase.
+enum class FramePhase : std::uint8_t {
+    Input,           // the input snapshot; web replies; answers of outside services
+    FixedUpdate,     // each fixed step (FixedUpdate; its hooks run once per step)
+    Start,           // Start of the behaviours new since the last frame
+    Update,          // Update
+    Routines,        // routine resumption
+    Animation,       // animators advance (clip events fire)
+    Navigation,      // navigation agents advance
+    LateUpdate,      // LateUpdate
+    Destroys,        // deferred destroys
+    SceneLoads,      // completion of asynchronous scene loads; destroyed objects are freed
+    SettingsCommit,  // the frame's saved-settings writes are committed
+    Draw,            // drawing
+};
+inline constexpr std::size_t kFramePhaseCount = static_cast<std::size_t>(FramePhase::Draw) + 1;
 
 class Runtime {
   public:
@@ -98,6 +119,21 @@ class Runtime {
     Signal<> quitting;
     UrlOpener urlOpener;
 
+    // The runtime's service of type T (see RuntimeContext): made on first use, gone with the
+    // runtime, after its objects.
+    template <class T>
+    [[nodiscard]] T& Context() {
+        return context_.Get<T>();
+    }
+    // The service when it has been made, else null.
+    template <class T>
+    [[nodiscard]] T* FindContext() const {
+        return context_.Find<T>();
+    }
+
+    // Runs the hook in every frame's phase, after the engine's own work and the hooks added
+    // before; for systems and the program's own per-frame work, not for one per component. An
+    // exception is logged and the frame goes on. The connection may outlive the runtime.
     [[nodiscard]] Connection AddPhaseHook(FramePhase phase, std::function<void()> hook);
 
     // --- objects ---
@@ -113,13 +149,13 @@ class Runtime {
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                             bool worldPositionStays = false);
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const {
-        return objects_;
+        return tree_.objects();
     }
 
     template <class T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        VisitComponents<T>(includeInactive, [&found](T* match) {
+        tree_.VisitComponents<T>(includeInactive, [&found](T* match) {
             found = match;
             return false;
         });
@@ -128,7 +164,7 @@ class Runtime {
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        VisitComponents<T>(includeInactive, [&found](T* match) {
+        tree_.VisitComponents<T>(includeInactive, [&found](T* match) {
             found.push_back(match);
             return true;
         });
@@ -139,15 +175,23 @@ class Runtime {
     friend class GameObject;
     friend class Behaviour;
     friend class SceneSystem;
+    friend class ObjectTree;
+
+    enum BehaviourList { kUpdateList, kFixedList, kLateList, kListCount };
+    struct PhaseHooks {
+        std::vector<std::shared_ptr<std::function<void()>>> hooks;
+        int passes = 0;
+        bool gaps = false;
+    };
+    using HookTable = std::array<PhaseHooks, kFramePhaseCount>;
 
     void ResolvePaths();
     void AdvanceTime();
+    void RunPhase(FramePhase phase);
     void RunFixedSteps();
     void RunStarts();
-    void RunList(int list);
+    void RunList(BehaviourList list);
     void RunHooks(FramePhase phase);
-    void ProcessDestroys();
-    void CompactLists();
     void CommitSettings();
     // Runs one callback; an exception is reported as an error of the frame and goes no further.
     template <class F>
@@ -166,26 +210,10 @@ class Runtime {
     void PutToRest(Behaviour& behaviour);
     // Stops its routines and calls OnDestroy when it has awoken.
     void EndBehaviour(Behaviour& behaviour);
-    void DestroyNow(GameObject* object);
-    void DestroyComponentNow(Component* component);
-    void RemoveDestroyed();
+    void DestroyNow(GameObject* object) { tree_.DestroyNow(object); }
 
-    static bool Findable(const GameObject& object, bool includeInactive);
-    // Calls visit for each component of type T on findable objects while it returns true.
-    template <class T, class F>
-    void VisitComponents(bool includeInactive, F&& visit) const {
-        for (const auto& object : objects_) {
-            if (!Findable(*object, includeInactive)) {
-                continue;
-            }
-            for (const auto& component : object->components()) {
-                if (auto* match = dynamic_cast<T*>(component.get())) {
-                    if (!visit(match)) {
-                        return;
-                    }
-                }
-            }
-        }
+    static bool Findable(const GameObject& object, bool includeInactive) {
+        return ObjectTree::Findable(object, includeInactive);
     }
     // Calls a lifecycle callback on every live behaviour (guarded).
     template <class F>
@@ -211,18 +239,12 @@ class Runtime {
     bool paused_ = false;
     std::string deviceIdentifier_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    bool objectsRemoved_ = false;
-    std::vector<Behaviour*> lists_[3];  // Update, FixedUpdate, LateUpdate
-    bool listsDirty_ = false;
+    // Shared with the connections of the hooks, which may outlive the runtime.
+    std::shared_ptr<HookTable> hooks_ = std::make_shared<HookTable>();
+    MemberList<Behaviour> lists_[kListCount];
     std::vector<Ref<Behaviour>> pendingStart_;
-    struct PendingDestroy {
-        Ref<Object> object;
-        double due;
-    };
-    std::vector<PendingDestroy> pendingDestroys_;
-    std::vector<std::unique_ptr<Component>> deadComponents_;
-    std::vector<std::pair<FramePhase, std::shared_ptr<std::function<void()>>>> hooks_;
+    ObjectTree tree_{*this};
+    RuntimeContext context_{*this};
 
     std::unique_ptr<SavedSettings> settings_;
     std::unique_ptr<ResourceStore> resources_;

@@ -71,6 +71,19 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
+void Transform::CopyLocalFrom(const Transform& other) {
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
+}
+
+void Transform::Unlink() {
+    if (parent_ != nullptr) {
+        std::erase(parent_->children_, this);
+        parent_ = nullptr;
+    }
+}
+
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* node = this; node != nullptr; node = node->parent_) {
         if (node == other) {

@@ -55,10 +55,15 @@ class Transform final : public Component {
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     [[nodiscard]] bool IsChildOf(const Transform* other) const;
+    // Takes over the local position, rotation and scale of another transform, exactly.
+    void CopyLocalFrom(const Transform& other);
 
   private:
     friend class GameObject;
-    friend class Runtime;
+    friend class ObjectTree;
+    // Leaves the parent without a change of activity (the object is being destroyed).
+    void Unlink();
+
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

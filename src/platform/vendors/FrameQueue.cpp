@@ -29,9 +29,8 @@ struct FrameQueue::State {
     std::vector<Item> items;  // kept in (due, ticket) order
     Ticket nextTicket = 1;
     bool alive = true;
-    Engine::Connection hook;
-    // Lives as long as the hook does, that is as long as the runtime that holds it.
-    std::weak_ptr<void> hookAlive;
+    // The queue list of the runtime's driver: it expires with that runtime.
+    std::weak_ptr<void> attachedTo;
     bool everAttached = false;
 
     // Runs what is due and was queued before this pass began.
@@ -66,18 +65,47 @@ struct FrameQueue::State {
     }
 };
 
+namespace {
+
+// Drains the queues attached to one runtime in its input phase, in the order they attached.
+// One per runtime, in its context; the queues hold on to it weakly and stay where they are.
+class FrameQueueDriver {
+  public:
+    using Queues = std::vector<std::weak_ptr<FrameQueue::State>>;
+
+    explicit FrameQueueDriver(Engine::Runtime& runtime)
+        : hook_(runtime.AddPhaseHook(Engine::FramePhase::Input, [this] { Drain(); })) {}
+
+    // The token the queue keeps to know it is still attached to this runtime.
+    std::weak_ptr<void> Attach(const std::shared_ptr<FrameQueue::State>& state) {
+        queues_->push_back(state);
+        return queues_;
+    }
+
+  private:
+    void Drain() {
+        // Queues attached meanwhile wait for the next frame.
+        const std::size_t count = queues_->size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (auto state = (*queues_)[i].lock()) {
+                FrameQueue::State::Drain(state);
+            }
+        }
+        std::erase_if(*queues_, [](const auto& queue) { return queue.expired(); });
+    }
+
+    std::shared_ptr<Queues> queues_ = std::make_shared<Queues>();
+    Engine::Connection hook_;
+};
+
+}  // namespace
+
 FrameQueue::FrameQueue() : state_(std::make_shared<State>()) {}
 
 FrameQueue::~FrameQueue() {
     std::lock_guard lock(state_->mutex);
     state_->alive = false;
     state_->items.clear();
-    // Once the runtime is gone its hook is gone too, and there is nothing to disconnect.
-    if (!state_->hookAlive.expired()) {
-        state_->hook.Disconnect();
-    } else {
-        state_->hook.Release();
-    }
 }
 
 double FrameQueue::Now() {
@@ -86,10 +114,9 @@ double FrameQueue::Now() {
 
 void FrameQueue::EnsureAttached() {
     std::lock_guard lock(state_->mutex);
-    if (!state_->hookAlive.expired()) {
+    if (!state_->attachedTo.expired()) {
         return;
     }
-    state_->hook.Release();
     Engine::Runtime* current = Engine::Runtime::Current();
     if (current == nullptr) {
         return;
@@ -101,14 +128,7 @@ void FrameQueue::EnsureAttached() {
         state_->items.clear();
     }
     state_->everAttached = true;
-    auto alive = std::make_shared<int>(0);
-    state_->hookAlive = alive;
-    std::weak_ptr<State> weak = state_;
-    state_->hook = current->AddPhaseHook(Engine::FramePhase::Input, [weak, alive] {
-        if (auto state = weak.lock()) {
-            State::Drain(state);
-        }
-    });
+    state_->attachedTo = current->Context<FrameQueueDriver>().Attach(state_);
 }
 
 FrameQueue::Ticket FrameQueue::Post(std::function<void()> action, double delaySeconds) {

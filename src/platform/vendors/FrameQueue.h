@@ -5,7 +5,8 @@
 // order they were queued; an answer queued while the queue runs waits for the next frame, so no
 // answer ever runs inside the call that asked for it.
 //
-// The queue attaches itself to the running runtime when something is queued. When that runtime
+// The queue attaches itself to the running runtime when something is queued: the runtime's
+// queue driver (one per runtime, in its context) runs the attached queues. When that runtime
 // has ended, the next action queued attaches it to the new one, and what was still queued for the
 // old one is dropped (with a warning): its times were on the old clock. An answer that throws is
 // logged and the others still run. Main thread only.
@@ -37,8 +38,10 @@ class FrameQueue {
     // Real seconds since the start of the running runtime (0 without one).
     [[nodiscard]] static double Now();
 
-  private:
+    // The queue's contents, shared with the runtime's driver.
     struct State;
+
+  private:
     void EnsureAttached();
     std::shared_ptr<State> state_;
 };

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/animation/AnimationSystem.h"
 
 namespace Engine {
 namespace {
@@ -324,13 +325,20 @@ bool Animator::FireEvents(int layer, const AnimationClip& clip, float from, floa
 void Animator::OnEnable() {
     Restart();
     if (Runtime* runtime = Runtime::Current()) {
-        pass_ = runtime->AddPhaseHook(FramePhase::Animation,
-                                      [this] { Advance(static_cast<float>(Time::deltaTime())); });
+        pass_ = runtime->Context<AnimationSystem>().Join(*this);
     }
 }
 
 void Animator::OnDisable() {
-    pass_.Disconnect();
+    pass_.Leave();
+}
+
+AnimationSystem::AnimationSystem(Runtime& runtime)
+    : ComponentSystem(runtime, FramePhase::Animation) {}
+
+void AnimationSystem::Run() {
+    const auto seconds = static_cast<float>(runtime().time().deltaTime);
+    ForEachMember([seconds](Animator& animator) { animator.Advance(seconds); });
 }
 
 }  // namespace Engine

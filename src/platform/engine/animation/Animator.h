@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MemberList.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/animation/AnimatorController.h"
 
@@ -117,7 +118,8 @@ class Animator final : public Behaviour {
     std::vector<LayerState> playback_;
     // Counts restarts, so that a pass notices one made by an event handler.
     unsigned generation_ = 0;
-    Connection pass_;
+    // Its place in the runtime's AnimationSystem while enabled.
+    Membership pass_;
 };
 
 }  // namespace Engine

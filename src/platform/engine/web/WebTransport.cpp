@@ -99,24 +99,7 @@ void WebTransport::Impl::Shutdown() {
     }
 }
 
-// --- one transport per runtime ---
-
-namespace {
-
-// The transport of the running runtime; it goes when that runtime shuts down, so the next
-// runtime starts with a fresh one (default host map, no CA file).
-struct Binding {
-    Runtime* runtime = nullptr;
-    std::unique_ptr<WebTransport> transport;
-    Connection quitting;
-};
-
-Binding& Bound() {
-    static Binding binding;
-    return binding;
-}
-
-}  // namespace
+// --- one transport per runtime, in its context ---
 
 WebTransport::WebTransport(Runtime& runtime) : impl_(std::make_shared<Impl>()) {
     impl_->runtime = &runtime;
@@ -126,46 +109,24 @@ WebTransport::WebTransport(Runtime& runtime) : impl_(std::make_shared<Impl>()) {
             impl->Deliver();
         }
     });
+    // What still runs when the runtime quits is aborted then, before its objects go.
+    quitting_ = runtime.quitting.Connect([weak] {
+        if (const auto impl = weak.lock()) {
+            impl->Shutdown();
+        }
+    });
 }
 
 WebTransport::~WebTransport() {
-    Shutdown();
-}
-
-void WebTransport::Shutdown() {
-    if (impl_) {
-        const auto impl = std::exchange(impl_, {});
-        impl->Shutdown();
-    }
+    quitting_.Disconnect();
+    impl_->Shutdown();
 }
 
 WebTransport& WebTransport::For(Runtime& runtime) {
     if (runtime.shutDown()) {
         throw std::logic_error("the engine runtime has shut down: no more web requests");
     }
-    Binding& bound = Bound();
-    if (bound.transport && bound.runtime == &runtime) {
-        return *bound.transport;
-    }
-    // Transports go at their runtime's quit, so another runtime's is a leftover.
-    bound.quitting.Release();
-    if (auto stale = std::move(bound.transport)) {
-        stale->impl_->frameHook.Release();
-    }
-    bound.runtime = &runtime;
-    bound.transport.reset(new WebTransport(runtime));
-    bound.quitting = runtime.quitting.Connect([] {
-        Binding& current = Bound();
-        auto transport = std::move(current.transport);
-        current.runtime = nullptr;
-        current.quitting.Release();
-        transport.reset();  // aborts what is still running
-    });
-    return *bound.transport;
-}
-
-WebTransport& WebTransport::Current() {
-    return For(Runtime::Require());
+    return runtime.Context<WebTransport>();
 }
 
 std::shared_ptr<HttpOperation> WebTransport::Send(Runtime& runtime, const HttpRequest& request) {

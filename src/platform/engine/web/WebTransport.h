@@ -1,7 +1,7 @@
 #pragma once
-// The engine's HTTP facility: one per runtime, made on first use. Transfers run on a worker
-// thread (libcurl) and complete on the main thread, in the input phase of a frame; when the
-// runtime shuts down every transfer still running is aborted ("Request aborted").
+// The engine's HTTP facility: one per runtime, in its context, made on first use. Transfers run on
+// a worker thread (libcurl) and complete on the main thread, in the input phase of a frame; when
+// the runtime shuts down every transfer still running is aborted ("Request aborted").
 //
 // Host names resolve only through hosts() (see HostMap); redirects are not followed; only
 // http and https are spoken; TLS verifies the peer against the system's CA bundle or the CA
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/engine/Signal.h"
 #include "platform/engine/web/HostMap.h"
 #include "platform/engine/web/HttpOperation.h"
 
@@ -21,10 +22,9 @@ class Runtime;
 
 class WebTransport {
   public:
-    // The transport of the runtime. Throws std::logic_error once the runtime has shut down.
+    // The transport of the runtime (its context's). Throws std::logic_error once the runtime has
+    // shut down.
     [[nodiscard]] static WebTransport& For(Runtime& runtime);
-    // The transport of the running runtime (std::logic_error when none runs).
-    [[nodiscard]] static WebTransport& Current();
     // Starts the request on the runtime's transport (main thread only). Once the runtime has
     // shut down, the operation comes back already aborted.
     static std::shared_ptr<HttpOperation> Send(Runtime& runtime, const HttpRequest& request);
@@ -46,12 +46,13 @@ class WebTransport {
     bool WaitForReplies(std::chrono::milliseconds limit);
 
   private:
+    friend class RuntimeContext;
     struct Impl;
     explicit WebTransport(Runtime& runtime);
     std::shared_ptr<HttpOperation> Start(const HttpRequest& request);
-    void Shutdown();
 
     std::shared_ptr<Impl> impl_;
+    Connection quitting_;
 };
 
 }  // namespace Engine

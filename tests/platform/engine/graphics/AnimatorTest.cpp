@@ -162,6 +162,31 @@ TEST_F(AnimatorTest, AHandlerThatAddsALayerEndsThePassAndTheNextOneRestarts) {
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(1).name, "Rest");
 }
 
+TEST_F(AnimatorTest, AnimatorsEnabledOrDisabledByAHandlerWaitOrStandStillInThatPass) {
+    auto walk = std::make_shared<AnimatorController>("Walker");
+    walk->AddLayer({"Base", {{"Walk", std::make_shared<AnimationClip>("walk", 1.0f, true)}}, ""});
+    auto* later = Engine::GameObject::Create("Later")->AddComponent<Animator>();
+    later->SetRuntimeAnimatorController(walk);
+    Animator* added = nullptr;
+    idle->AddEvent({0.25f, "Hit", 1});
+    probe->onHit = [&] {
+        if (added != nullptr) {
+            return;
+        }
+        later->SetEnabled(false);  // after this one in the pass: it does not advance
+        added = Engine::GameObject::Create("Added")->AddComponent<Animator>();
+        added->SetRuntimeAnimatorController(walk);  // joins: waits for the next pass
+    };
+    Step();
+    ASSERT_EQ(probe->received.size(), 1u);
+    ASSERT_NE(added, nullptr);
+    EXPECT_FLOAT_EQ(later->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    EXPECT_FLOAT_EQ(added->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    Step();
+    EXPECT_FLOAT_EQ(added->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+    EXPECT_FLOAT_EQ(later->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+}
+
 TEST_F(AnimatorTest, BadLayersAndStatesAreLoggedAndChangeNothing) {
     animator->Play("Sleep", 0, 0.0f);
     animator->Play("Dig", 4, 0.0f);

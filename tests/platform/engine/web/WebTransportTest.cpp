@@ -171,7 +171,7 @@ TEST_F(WebTransportTest, GetCompletesInAFrameOnTheMainThreadWithStatusBodyAndHea
     bool late = false;
     operation->OnComplete([&late](Engine::HttpOperation&) { late = true; });
     EXPECT_TRUE(late) << "a callback attached once done runs at once";
-    EXPECT_EQ(Engine::WebTransport::Current().pendingCount(), 0u);
+    EXPECT_EQ(Engine::WebTransport::For(runtime()).pendingCount(), 0u);
 }
 
 TEST_F(WebTransportTest, SendsRequestHeaders) {
@@ -305,7 +305,7 @@ TEST_F(WebTransportTest, RefusesWhatItMayNotReachBeforeAnyTraffic) {
 }
 
 TEST_F(WebTransportTest, HostMapSendsANameToALoopbackServerUnderItsOwnName) {
-    auto& hosts = Engine::WebTransport::Current().hosts();
+    auto& hosts = Engine::WebTransport::For(runtime()).hosts();
     hosts.Map("API.Dunmere.test", "127.0.0.1", server->port());
     const auto mapped = SendAndWait(HttpRequest::Get("http://api.dunmere.test/echo"));
     ASSERT_EQ(mapped->result(), HttpResult::Success) << mapped->error();
@@ -335,7 +335,7 @@ TEST_F(WebTransportTest, ReachesAnIpv6LoopbackServer) {
     if (six.port() <= 0) {
         GTEST_SKIP() << "no IPv6 loopback here";
     }
-    Engine::WebTransport::Current().hosts().Map("six.dunmere.test", "::1", six.port());
+    Engine::WebTransport::For(runtime()).hosts().Map("six.dunmere.test", "::1", six.port());
     for (const std::string& url : {six.Url("/six"), std::string("http://six.dunmere.test/six")}) {
         const auto operation = SendAndWait(HttpRequest::Get(url));
         EXPECT_EQ(operation->result(), HttpResult::Success) << url << ": " << operation->error();
@@ -403,7 +403,7 @@ TEST_F(WebTransportTest, AbortEndsARequestAtOnce) {
     operation->Abort();
     Step(3);
     EXPECT_EQ(callbacks, 1);
-    EXPECT_EQ(Engine::WebTransport::Current().pendingCount(), 0u);
+    EXPECT_EQ(Engine::WebTransport::For(runtime()).pendingCount(), 0u);
     StopRuntime();  // joins the worker: the partial file is gone by now
     EXPECT_TRUE(FolderEntries(downloads).empty());
 }

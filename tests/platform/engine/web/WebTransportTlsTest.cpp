@@ -32,8 +32,8 @@ class WebTransportTlsTest : public TestHarness::EngineTest {
                 });
             });
         ASSERT_GT(server->port(), 0);
-        Engine::WebTransport::Current().hosts().Map("secure.dunmere.test", "127.0.0.1",
-                                                    server->port());
+        Engine::WebTransport::For(runtime()).hosts().Map("secure.dunmere.test", "127.0.0.1",
+                                                         server->port());
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -56,7 +56,7 @@ TEST_F(WebTransportTlsTest, VerifiesThePeerAgainstTheConfiguredCaFile) {
     EXPECT_EQ(untrusted->result(), HttpResult::ConnectionError);
     EXPECT_EQ(untrusted->error(), "Unable to complete SSL connection");
 
-    Engine::WebTransport::Current().SetCaFile(certificate);
+    Engine::WebTransport::For(runtime()).SetCaFile(certificate);
     const auto trusted = Fetch(url);
     ASSERT_EQ(trusted->result(), HttpResult::Success) << trusted->error();
     EXPECT_EQ(trusted->text(), "secret");

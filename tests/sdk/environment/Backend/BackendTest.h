@@ -62,7 +62,7 @@ class BackendTest : public EnvironmentTests::EnvironmentTest {
 
     [[nodiscard]] TestBackend& backend() { return *backend_; }
     [[nodiscard]] static Engine::WebTransport& transport() {
-        return Engine::WebTransport::Current();
+        return Engine::WebTransport::For(Engine::Runtime::Require());
     }
 
     // Writes a streaming-assets file of the test assets folder.
