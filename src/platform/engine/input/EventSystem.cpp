@@ -121,6 +121,11 @@ void EventSystem::Process(const PointerFrame& pointer) {
         pointerDown_ = true;
         pressed_ = SelectableAt(pointer.position);
     }
+    if (pointer.canceled) {
+        pressed_.Reset();
+        pointerDown_ = false;
+        return;
+    }
     if (pointer.released && pointerDown_) {
         pointerDown_ = false;
         const Ref<UI::Selectable> target = std::exchange(pressed_, nullptr);

@@ -40,11 +40,13 @@ struct RaycastResult {
 
 // The primary pointer (the left mouse button, or the first finger) in one frame, as the input
 // snapshot reports it: where it is, and whether it went down or up in this frame. A press and a
-// release in one frame count as a press followed by a release.
+// release in one frame count as a press followed by a release. A canceled touch (the system
+// took the finger away) ends the press without a click.
 struct PointerFrame {
     glm::vec2 position{0.0f, 0.0f};
     bool pressed = false;
     bool released = false;
+    bool canceled = false;
 };
 
 class EventSystem final : public Behaviour {

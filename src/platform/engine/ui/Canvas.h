@@ -7,7 +7,9 @@
 // that is not positive keeps one canvas unit per pixel.
 //
 // Inside a canvas, RectTransforms are anchored in their parent's rectangle (see RectTransform.h);
-// the layout pass (ForceUpdateCanvases) writes the resulting placements into the transforms.
+// the layout pass (ForceUpdateCanvases) writes the resulting placements into the transforms. A
+// root canvas's own placement is the layout's: its pivot at that point of the screen, no
+// rotation, the scale factor as its local scale (a scaled parent is not compensated).
 // Canvases draw, and the event system hits, in sortingOrder (higher on top), then in hierarchy
 // order. A canvas under another canvas is part of its root canvas's tree and sorts with it.
 //

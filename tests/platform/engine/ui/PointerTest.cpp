@@ -58,8 +58,8 @@ class PointerTest : public TestHarness::EngineTest {
         return object;
     }
 
-    static void Frame(glm::vec2 at, bool press, bool release) {
-        Engine::UI::ProcessFrame(kScreen, {at, press, release});
+    static void Frame(glm::vec2 at, bool press, bool release, bool cancel = false) {
+        Engine::UI::ProcessFrame(kScreen, {at, press, release, cancel});
     }
     static void Tap(glm::vec2 at) {
         Frame(at, true, false);
@@ -119,9 +119,12 @@ TEST_F(PointerTest, AClickIsAPressAndAReleaseOnTheSameButtonItsGroupsLetThrough)
         }
         EXPECT_EQ(clicks, c.clicked) << c.name;
     }
-    // A release with no press before it clicks nothing.
+    // A release with no press before it, or after the touch was canceled, clicks nothing.
     clicks.clear();
     dialogGroup->SetInteractable(true);
+    Frame(kOk, false, true);
+    Frame(kOk, true, false);
+    Frame(kOk, false, true, true);
     Frame(kOk, false, true);
     EXPECT_TRUE(clicks.empty());
 }
