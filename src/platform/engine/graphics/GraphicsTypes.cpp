@@ -11,7 +11,10 @@ void RegisterGraphicsTypes() {
     auto& registry = TypeRegistry::Global();
     registry.Add<RectTransform, Component>("RectTransform")
         .Field("sizeDelta", &RectTransform::sizeDelta_)
-        .Field("pivot", &RectTransform::pivot_);
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_);
     registry.Add<Animator, Behaviour>("Animator")
         .Field("speed", &Animator::speed_)
         .Method("SetSpeed", &Animator::SetSpeed)

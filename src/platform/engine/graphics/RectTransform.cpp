@@ -1,11 +1,49 @@
 #include "platform/engine/graphics/RectTransform.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/ui/Canvas.h"
 
 namespace Engine {
 
+const RectTransform* RectTransform::AnchoringParent() const {
+    const Transform* placement = transform();
+    if (placement == nullptr || placement->parent() == nullptr) {
+        return nullptr;
+    }
+    const GameObject* parent = placement->parent()->gameObject();
+    const auto* parentArea = parent->GetComponent<RectTransform>();
+    if (parentArea == nullptr || parent->GetComponentInParent<UI::Canvas>() == nullptr) {
+        return nullptr;
+    }
+    return parentArea;
+}
+
+bool RectTransform::isAnchored() const {
+    return AnchoringParent() != nullptr;
+}
+
 Rect RectTransform::rect() const {
-    return {-pivot_.x * sizeDelta_.x, -pivot_.y * sizeDelta_.y, sizeDelta_.x, sizeDelta_.y};
+    glm::vec2 size = sizeDelta_;
+    if (const RectTransform* parent = AnchoringParent()) {
+        size += parent->rect().size() * (anchorMax_ - anchorMin_);
+    } else if (const auto* canvas = GetComponent<UI::Canvas>();
+               canvas != nullptr && canvas->isRootCanvas()) {
+        size = canvas->canvasSize();
+    }
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+glm::vec2 RectTransform::AnchoredLocalPosition() const {
+    const RectTransform* parent = AnchoringParent();
+    if (parent == nullptr) {
+        const Transform* placement = transform();
+        return placement != nullptr ? glm::vec2(placement->localPosition()) : glm::vec2(0.0f);
+    }
+    const Rect area = parent->rect();
+    const glm::vec2 reference = glm::vec2(area.xMin(), area.yMin()) +
+                                area.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+    return reference + anchoredPosition_;
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {

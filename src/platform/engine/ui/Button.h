@@ -9,8 +9,8 @@ class Button : public Selectable {
   public:
     PersistentEvent<> onClick;
 
-    // A tap on the button: raises onClick when it can be used (IsInteractable); true when it did.
-    bool Click();
+  protected:
+    void OnClick() override { onClick.Invoke(); }
 };
 
 }  // namespace Engine::UI

@@ -1,10 +1,13 @@
 #pragma once
-// A text label: the text, its colour, size and where it sits in its box.
+// A text label: the text, its colour, size and where it sits in its box. With richText set (the
+// default), style tags in the text (<b>, <i>, <color=…>, <size=…>, see RichText.h) are drawn as
+// styles rather than shown; runs() gives the text as the window draws it.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RichText.h"
 
 namespace Engine::UI {
 
@@ -31,12 +34,21 @@ class Text : public Graphic {
     void SetFontSize(int size) { fontSize_ = size > 0 ? size : 0; }
     [[nodiscard]] TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    [[nodiscard]] bool richText() const { return richText_; }
+    void SetRichText(bool richText) { richText_ = richText; }
+
+    // The text in runs of one style, from the label's colour and size; without richText one run
+    // of the whole text as written.
+    [[nodiscard]] std::vector<TextRun> runs() const;
+    // What a player reads: the runs' text, without the tags that styled it.
+    [[nodiscard]] std::string visibleText() const;
 
   private:
     friend void RegisterTypes();
     std::string text_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
+    bool richText_ = true;
 };
 
 }  // namespace Engine::UI

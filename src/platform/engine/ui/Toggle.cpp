@@ -10,12 +10,4 @@ void Toggle::SetIsOn(bool value) {
     onValueChanged.Invoke(value);
 }
 
-bool Toggle::Click() {
-    if (!IsInteractable()) {
-        return false;
-    }
-    SetIsOn(!isOn_);
-    return true;
-}
-
 }  // namespace Engine::UI

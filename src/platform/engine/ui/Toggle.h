@@ -15,8 +15,9 @@ class Toggle : public Selectable {
     void SetIsOn(bool value);
     void SetIsOnWithoutNotify(bool value) { isOn_ = value; }
 
-    // A tap on the toggle: flips isOn when it can be used (IsInteractable); true when it did.
-    bool Click();
+  protected:
+    // A tap flips isOn.
+    void OnClick() override { SetIsOn(!isOn_); }
 
   private:
     friend void RegisterTypes();

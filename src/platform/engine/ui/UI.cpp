@@ -7,14 +7,35 @@ namespace Engine::UI {
 
 void RegisterTypes() {
     auto& registry = TypeRegistry::Global();
-    registry.Add<Graphic, Behaviour>("Graphic").Field("color", &Graphic::color_);
+    registry.Add<Canvas, Behaviour>("Canvas")
+        .Field("sortingOrder", &Canvas::sortingOrder_)
+        .Field("referenceResolution", &Canvas::referenceResolution_)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_)
+        .Method("SetSortingOrder", &Canvas::SetSortingOrder);
+    registry.Add<CanvasGroup, Behaviour>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha_)
+        .Field("interactable", &CanvasGroup::interactable_)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_)
+        .Method("SetAlpha", &CanvasGroup::SetAlpha)
+        .Method("SetInteractable", &CanvasGroup::SetInteractable)
+        .Method("SetBlocksRaycasts", &CanvasGroup::SetBlocksRaycasts);
+    registry.Add<Graphic, Behaviour>("Graphic")
+        .Field("color", &Graphic::color_)
+        .Field("raycastTarget", &Graphic::raycastTarget_)
+        .Method("SetRaycastTarget", &Graphic::SetRaycastTarget);
     registry.Add<Text, Graphic>("Text")
         .Field("text", &Text::text_)
         .Field("fontSize", &Text::fontSize_)
         .Field("alignment", &Text::alignment_)
+        .Field("richText", &Text::richText_)
         .Method("SetText", &Text::SetText);
     registry.Add<Image, Graphic>("Image")
         .Field("sprite", &Image::sprite_)
+        .Field("type", &Image::type_)
+        .Field("fillMethod", &Image::fillMethod_)
+        .Field("fillOrigin", &Image::fillOrigin_)
+        .Field("fillClockwise", &Image::fillClockwise_)
         .Field("fillAmount", &Image::fillAmount_)
         .Method("SetSprite", &Image::SetSprite)
         .Method("SetFillAmount", &Image::SetFillAmount);

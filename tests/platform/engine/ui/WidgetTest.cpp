@@ -103,7 +103,12 @@ TEST_F(WidgetTest, SceneFilesSetWidgetState) {
       {"name": "Label", "components": [{"type": "Text", "fields": {
         "text": "Hello @%", "color": [1, 0, 0], "fontSize": 32, "alignment": "MiddleCenter"}}]},
       {"name": "Bar", "components": [{"type": "Image", "enabled": false, "fields": {
-        "sprite": "ui/bar", "color": [0, 0, 1, 0.5], "fillAmount": 1.5}}]},
+        "sprite": "ui/bar", "color": [0, 0, 1, 0.5], "fillAmount": 1.5, "type": "Filled",
+        "fillMethod": "Vertical", "fillOrigin": 1, "raycastTarget": false}}]},
+      {"name": "Screen", "components": [
+        {"type": "Canvas", "fields": {"sortingOrder": 3, "referenceResolution": [1080, 1920]}},
+        {"type": "CanvasGroup", "fields": {"alpha": 0.5, "interactable": false,
+          "blocksRaycasts": false, "ignoreParentGroups": true}}]},
       {"name": "Switch", "components": [{"type": "Toggle", "fields": {
         "isOn": false, "interactable": false}}]},
       {"name": "Plain", "components": [{"type": "Text"}, {"type": "Image"}, {"type": "Button"}]})");
@@ -119,6 +124,19 @@ TEST_F(WidgetTest, SceneFilesSetWidgetState) {
     EXPECT_EQ(bar.color(), Engine::Color(0, 0, 1, 0.5f));
     EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f) << "kept within 0..1";
     EXPECT_FALSE(bar.enabled());
+    EXPECT_EQ(bar.type(), Engine::UI::ImageType::Filled);
+    EXPECT_EQ(bar.fillMethod(), Engine::UI::FillMethod::Vertical);
+    EXPECT_EQ(bar.fillOrigin(), 1);
+    EXPECT_FALSE(bar.raycastTarget());
+
+    const auto& canvas = On<Engine::UI::Canvas>("Screen");
+    EXPECT_EQ(canvas.sortingOrder(), 3);
+    EXPECT_EQ(canvas.referenceResolution(), glm::vec2(1080, 1920));
+    const auto& group = On<Engine::UI::CanvasGroup>("Screen");
+    EXPECT_FLOAT_EQ(group.alpha(), 0.5f);
+    EXPECT_FALSE(group.interactable());
+    EXPECT_FALSE(group.blocksRaycasts());
+    EXPECT_TRUE(group.ignoreParentGroups());
 
     const auto& toggle = On<Toggle>("Switch");
     EXPECT_FALSE(toggle.isOn());
@@ -172,7 +190,7 @@ TEST_F(WidgetTest, PersistentClickCallsReachTheirTargetsInOrderWithTheirArgument
 TEST_F(WidgetTest, OnlyUsableButtonsAndTogglesAnswerATap) {
     Load(R"(
       {"name": "Panel", "components": [{"type": "Receiver", "id": 10}]},
-      {"name": "Group", "children": [
+      {"name": "Group", "components": [{"type": "CanvasGroup"}], "children": [
         {"name": "Widgets", "components": [
           {"type": "Button", "fields": {"onClick": [
             {"target": {"ref": 10}, "method": "Ping"}]}},
@@ -201,6 +219,8 @@ TEST_F(WidgetTest, OnlyUsableButtonsAndTogglesAnswerATap) {
          }},
         {"object inactive", [&](bool on) { widgets->SetActive(!on); }},
         {"parent inactive", [&](bool on) { group->SetActive(!on); }},
+        {"group not interactable",
+         [&](bool on) { group->GetComponent<Engine::UI::CanvasGroup>()->SetInteractable(!on); }},
     };
     for (const auto& c : cases) {
         receiver.calls.clear();

@@ -183,6 +183,17 @@ TEST_F(SceneObjectHelpersTest, TouchOverUIObjectNeedsAButtonOrImageUnderThePoint
             << c.pointer.x << ", " << c.pointer.y;
     }
 
+    // A layer that lets the pointer through is not over the interface: the tap reaches the map.
+    auto* overlay = Widget("Overlay", 500, 500, {100, 100});
+    overlay->AddComponent<Engine::UI::Image>();
+    overlay->AddComponent<Engine::UI::CanvasGroup>()->SetBlocksRaycasts(false);
+    icon->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
+    Engine::Input::SetMousePosition({500, 500});
+    EXPECT_FALSE(EventSystemExtensions::IsTouchOverUIObject(nullptr));
+    icon->GetComponent<Engine::UI::Image>()->SetRaycastTarget(true);
+    Engine::Destroy(overlay);
+    Step();
+
     // The topmost graphic comes first: a later sibling is drawn over an earlier one.
     auto* cover = Widget("Cover", 500, 500, {50, 50});
     cover->AddComponent<Engine::UI::Text>();
