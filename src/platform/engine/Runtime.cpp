@@ -13,6 +13,8 @@
 #include "platform/engine/SceneSystem.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/ui/UISystem.h"
+#include "platform/engine/world/Screen.h"
 
 namespace Engine {
 namespace {
@@ -187,6 +189,17 @@ void Runtime::Step() {
     }
 }
 
+// The user interface takes the frame's screen size and primary pointer: the first finger on a
+// touch screen (which also drives mouse button 0), else the mouse.
+void Runtime::ProcessInterface() {
+    PointerFrame pointer;
+    pointer.position = glm::vec2(Input::mousePosition());
+    pointer.pressed = Input::GetMouseButtonDown(0);
+    pointer.released = Input::GetMouseButtonUp(0);
+    pointer.canceled = Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Canceled;
+    UI::ProcessFrame(glm::vec2(Screen::width(), Screen::height()), pointer);
+}
+
 void Runtime::RunPhase(FramePhase phase) {
     switch (phase) {
         case FramePhase::FixedUpdate:
@@ -218,6 +231,7 @@ void Runtime::RunPhase(FramePhase phase) {
             // The window queues the events it has gathered; they show in this frame's snapshot.
             RunHooks(phase);
             Input::BeginFrame();
+            ProcessInterface();
             return;
         case FramePhase::Animation:
         case FramePhase::Navigation:

@@ -188,6 +188,8 @@ class Runtime {
     void ResolvePaths();
     void AdvanceTime();
     void RunPhase(FramePhase phase);
+    // The interface's share of the input phase: canvases laid out, the pointer clicked.
+    void ProcessInterface();
     void RunFixedSteps();
     void RunStarts();
     void RunList(BehaviourList list);

@@ -6,6 +6,7 @@
 #include "harness/Harness.h"
 #include "platform/engine/graphics/RectTransform.h"
 #include "platform/engine/input/EventSystem.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/ui/UI.h"
 
 namespace {
@@ -218,3 +219,38 @@ TEST_F(PointerTest, RaycastsHitOnlyGraphicsThatBlockThePointer) {
 }
 
 }  // namespace
+
+// The frame loop feeds the UI pass from the input queue: a mouse click and a finger's tap click,
+// a finger the system cancels does not.
+TEST_F(PointerTest, QueuedPointerEventsClickThroughTheFrameLoop) {
+    constexpr glm::vec2 kAt{300.0f, 500.0f};
+    auto* canvas = MakeCanvas("Canvas", 0);
+    MakeButton("Ok", *canvas, kAt);
+    struct Case {
+        const char* name;
+        void (*press)(glm::vec2);
+        void (*release)(glm::vec2);
+        std::size_t clicks;
+    };
+    const Case cases[] = {
+        {"mouse",
+         [](glm::vec2 at) {
+             Engine::Input::QueueMouseMove(at);
+             Engine::Input::QueueMouseButton(0, true);
+         },
+         [](glm::vec2) { Engine::Input::QueueMouseButton(0, false); }, 1},
+        {"finger", [](glm::vec2 at) { Engine::Input::QueueTouchDown(3, at); },
+         [](glm::vec2 at) { Engine::Input::QueueTouchUp(3, at); }, 1},
+        {"canceled finger", [](glm::vec2 at) { Engine::Input::QueueTouchDown(4, at); },
+         [](glm::vec2) { Engine::Input::QueueTouchCancel(4); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicks.clear();
+        c.press(kAt);
+        Step();
+        c.release(kAt);
+        Step(2);
+        EXPECT_EQ(clicks.size(), c.clicks);
+    }
+}
