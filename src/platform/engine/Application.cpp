@@ -6,46 +6,42 @@
 #include "platform/engine/Runtime.h"
 
 namespace Engine {
-namespace {
-
-const ApplicationInfo& Info() {
+const ApplicationInfo& CurrentApplicationInfo() {
     static const ApplicationInfo defaults;
     Runtime* runtime = Runtime::Current();
     return runtime != nullptr ? runtime->application() : defaults;
 }
 
-}  // namespace
-
 std::string Application::version() {
-    return Info().version;
+    return CurrentApplicationInfo().version;
 }
 std::string Application::identifier() {
-    return Info().identifier;
+    return CurrentApplicationInfo().identifier;
 }
 std::string Application::productName() {
-    return Info().productName;
+    return CurrentApplicationInfo().productName;
 }
 std::string Application::companyName() {
-    return Info().companyName;
+    return CurrentApplicationInfo().companyName;
 }
 RuntimePlatform Application::platform() {
-    return Info().platform;
+    return CurrentApplicationInfo().platform;
 }
 bool Application::isEditor() {
-    return Info().platform == RuntimePlatform::LinuxEditor;
+    return CurrentApplicationInfo().platform == RuntimePlatform::LinuxEditor;
 }
 bool Application::isMobilePlatform() {
-    return Info().platform == RuntimePlatform::Android ||
-           Info().platform == RuntimePlatform::IPhonePlayer;
+    return CurrentApplicationInfo().platform == RuntimePlatform::Android ||
+           CurrentApplicationInfo().platform == RuntimePlatform::IPhonePlayer;
 }
 ApplicationInstallMode Application::installMode() {
-    return Info().installMode;
+    return CurrentApplicationInfo().installMode;
 }
 std::string Application::systemLanguage() {
-    return Info().systemLanguage;
+    return CurrentApplicationInfo().systemLanguage;
 }
 NetworkReachability Application::internetReachability() {
-    return Info().internetReachability;
+    return CurrentApplicationInfo().internetReachability;
 }
 bool Application::isFocused() {
     Runtime* runtime = Runtime::Current();
@@ -99,7 +95,7 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     return Runtime::Require().deviceIdentifier();
 }
 std::string SystemInfo::deviceModel() {
-    return Info().deviceModel;
+    return CurrentApplicationInfo().deviceModel;
 }
 std::string SystemInfo::operatingSystem() {
     utsname name{};

@@ -34,6 +34,9 @@ struct ApplicationInfo {
     float screenDpi = 160.0f;
 };
 
+// The running runtime's application record, or the defaults when no runtime runs.
+[[nodiscard]] const ApplicationInfo& CurrentApplicationInfo();
+
 using UrlOpener = std::function<void(const std::string&)>;
 
 // Static front over the running runtime's application facts.

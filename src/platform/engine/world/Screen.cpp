@@ -8,26 +8,17 @@
 #include "platform/engine/Runtime.h"
 
 namespace Engine {
-namespace {
-
-const ApplicationInfo& Info() {
-    static const ApplicationInfo defaults;
-    Runtime* runtime = Runtime::Current();
-    return runtime != nullptr ? runtime->application() : defaults;
-}
-
-}  // namespace
 
 int Screen::width() {
-    return Info().screenWidth;
+    return CurrentApplicationInfo().screenWidth;
 }
 
 int Screen::height() {
-    return Info().screenHeight;
+    return CurrentApplicationInfo().screenHeight;
 }
 
 float Screen::dpi() {
-    return Info().screenDpi;
+    return CurrentApplicationInfo().screenDpi;
 }
 
 void Screen::SetSize(int width, int height) {
