@@ -35,7 +35,9 @@ const char* TypeName(AnimatorControllerParameterType type) {
 }
 
 std::string Shown(int id) {
-    return "#" + std::to_string(id);
+    std::string shown = std::to_string(id);
+    shown.insert(shown.begin(), '#');
+    return shown;
 }
 
 }  // namespace
