@@ -5,6 +5,11 @@
 // the runtime's animation system. Its peers drive the same 500 animators with one phase hook
 // each: through today's hook lists, and through hook lists copied in each hooked phase, the way
 // every per-component hook was once run.
+//
+// Frame cost of a played map: 100 workers walking between two points, each with a navigation
+// agent and an animator (walking, idle at the ends), among 1,000 behaviours in all. Its peer is a
+// plain loop moving the same 100 points the same way. The budget is 46 us a frame (an hour of play
+// at 60 frames a second in under 10 s).
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +24,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/navigation/NavigationAgent.h"
 
 namespace {
 
@@ -154,5 +160,113 @@ void BM_PeerOneHookPerAnimatorCopiedEachPhase(benchmark::State& state) {
     RunAnimated(state, Drive::OneHookEachCopied);
 }
 BENCHMARK(BM_PeerOneHookPerAnimatorCopiedEachPhase)->Unit(benchmark::kMicrosecond);
+
+constexpr int kWalkers = 100;
+constexpr int kMapBehaviours = 1000;
+constexpr float kLeg = 20.0f;
+
+// Sends its worker to the other end of its lane on arrival, and tells the animator.
+class Walker final : public Engine::Behaviour {
+  public:
+    Engine::NavigationAgent* agent = nullptr;
+    Engine::Animator* animator = nullptr;
+    float lane = 0.0f;
+    bool out = true;
+    void Update() override {
+        if (agent->hasPath() && agent->remainingDistance() < 2.0f) {
+            out = !out;
+            agent->SetDestination({out ? kLeg : 0.0f, 0.0f, lane});
+            animator->SetTrigger(kTurn);
+        }
+        animator->SetFloat(kSpeed, glm::length(agent->velocity()));
+    }
+    static inline const int kTurn = Engine::Animator::StringToHash("Turn");
+    static inline const int kSpeed = Engine::Animator::StringToHash("Speed");
+};
+
+std::shared_ptr<Engine::AnimatorController> WalkerController() {
+    auto walk = std::make_shared<Engine::AnimationClip>("walk", 1.0f, true);
+    auto idle = std::make_shared<Engine::AnimationClip>("idle", 0.5f, true);
+    auto controller = std::make_shared<Engine::AnimatorController>("Walker");
+    controller->AddParameter({"Speed", Engine::AnimatorControllerParameterType::Float});
+    controller->AddParameter({"Turn", Engine::AnimatorControllerParameterType::Trigger});
+    Engine::AnimatorState walking("Walk", walk);
+    walking.transitions.push_back(
+        {"Idle", {{Engine::AnimatorConditionMode::Less, "Speed", 0.1f}}, false, 1.0f});
+    Engine::AnimatorState resting("Idle", idle);
+    resting.transitions.push_back(
+        {"Walk", {{Engine::AnimatorConditionMode::Greater, "Speed", 0.1f}}, false, 1.0f});
+    controller->AddLayer({"Base",
+                          {walking, resting},
+                          "Walk",
+                          {{"Walk", {{Engine::AnimatorConditionMode::If, "Turn", 0.0f}}}}});
+    return controller;
+}
+
+void BM_FrameWith100WalkingAgents(benchmark::State& state) {
+    Engine::Debug::SetStandardErrorEnabled(false);
+    {
+        Engine::RuntimeOptions options;
+        options.dataFolder = BenchDataFolder();
+        options.clock = std::make_unique<Engine::ManualClock>(1.0 / 60.0);
+        Engine::Runtime runtime(std::move(options));
+        const auto controller = WalkerController();
+        std::vector<Engine::NavigationAgent*> agents;
+        for (int i = 0; i < kWalkers; ++i) {
+            auto* object = Engine::GameObject::Create("worker");
+            auto* walker = object->AddComponent<Walker>();
+            walker->lane = static_cast<float>(i);
+            walker->agent = object->AddComponent<Engine::NavigationAgent>();
+            walker->animator = object->AddComponent<Engine::Animator>();
+            walker->animator->SetRuntimeAnimatorController(controller);
+            object->transform()->SetPosition({0.0f, 0.0f, walker->lane});
+            walker->agent->SetDestination({kLeg, 0.0f, walker->lane});
+            agents.push_back(walker->agent);
+        }
+        for (int i = kWalkers; i < kMapBehaviours; ++i) {
+            Engine::GameObject::Create("b")->AddComponent<Empty>();
+        }
+        // The raycast per frame (a tap on the map) joins here with the physics.
+        runtime.Step();
+        for (auto _ : state) {
+            runtime.Step();
+        }
+        if (agents.front()->transform()->position().x <= 0.0f) {
+            state.SkipWithError("the agents did not walk");
+        }
+    }
+    std::filesystem::remove_all(BenchDataFolder());
+}
+BENCHMARK(BM_FrameWith100WalkingAgents)->Unit(benchmark::kMicrosecond);
+
+// The same 100 points moving at the same speed along the same lanes, with nothing else.
+void BM_PeerPlainLoopMovingPoints(benchmark::State& state) {
+    struct Point {
+        glm::vec3 position;
+        glm::vec3 target;
+        float speed = 0.0f;
+    };
+    std::vector<Point> points;
+    for (int i = 0; i < kWalkers; ++i) {
+        const auto lane = static_cast<float>(i);
+        points.push_back({{0.0f, 0.0f, lane}, {kLeg, 0.0f, lane}, 0.0f});
+    }
+    const float dt = 1.0f / 60.0f;
+    for (auto _ : state) {
+        for (auto& point : points) {
+            const glm::vec3 offset = point.target - point.position;
+            const float distance = glm::length(offset);
+            if (distance < 2.0f) {
+                point.target.x = point.target.x > 0.0f ? 0.0f : kLeg;
+                continue;
+            }
+            point.speed = std::min(3.5f, point.speed + 8.0f * dt);
+            point.position += offset / distance * std::min(point.speed * dt, distance);
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(points.data());
+}
+BENCHMARK(BM_PeerPlainLoopMovingPoints)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

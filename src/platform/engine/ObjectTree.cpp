@@ -183,7 +183,8 @@ std::unique_ptr<Component> NewComponentLike(const Component& original) {
 }  // namespace
 
 GameObject* ObjectTree::Instantiate(const GameObject& original, int sceneHandle, Transform* parent,
-                                    bool worldPositionStays) {
+                                    bool worldPositionStays,
+                                    const std::optional<Placement>& placement) {
     if (original.destroying_) {
         Debug::LogError("The object to instantiate is being destroyed");
         return nullptr;
@@ -244,6 +245,18 @@ GameObject* ObjectTree::Instantiate(const GameObject& original, int sceneHandle,
         } catch (...) {
             Debug::LogException(std::current_exception());
         }
+    }
+    if (placement) {
+        // Local to the parent it is about to join, so that the world placement comes out right.
+        Transform* rootTransform = root->transform();
+        if (parent != nullptr) {
+            rootTransform->SetLocalPosition(parent->InverseTransformPoint(placement->position));
+            rootTransform->SetLocalRotation(glm::inverse(parent->rotation()) * placement->rotation);
+        } else {
+            rootTransform->SetLocalPosition(placement->position);
+            rootTransform->SetLocalRotation(placement->rotation);
+        }
+        worldPositionStays = false;
     }
     for (auto& [source, target] : pairs) {
         target->staged_ = false;

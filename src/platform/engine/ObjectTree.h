@@ -3,14 +3,24 @@
 // after a delay), copies object trees and finds objects. The runtime runs the frame around it and
 // brings behaviours alive or puts them to rest; the tree tells it when.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
 
 namespace Engine {
 
 class Runtime;
+
+// Where a copy's root is put, in world space.
+struct Placement {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
 
 class ObjectTree {
   public:
@@ -27,9 +37,11 @@ class ObjectTree {
     void DestroyImmediate(Object* object);
     // Destroys a root (or any object) with its subtree now.
     void DestroyNow(GameObject* object);
-    // Copies an object tree into the scene, or under the parent (see Runtime::Instantiate).
+    // Copies an object tree into the scene, or under the parent (see Runtime::Instantiate); with
+    // a placement the root's world position and rotation are set before anything comes alive.
     GameObject* Instantiate(const GameObject& original, int sceneHandle, Transform* parent,
-                            bool worldPositionStays);
+                            bool worldPositionStays,
+                            const std::optional<Placement>& placement = std::nullopt);
     // Runs the destroys due at this game time.
     void ProcessDestroys(double now);
     // Frees what was destroyed this frame.

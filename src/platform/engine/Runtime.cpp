@@ -478,6 +478,13 @@ GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent,
     return tree_.Instantiate(original, scene, parent, worldPositionStays);
 }
 
+GameObject* Runtime::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                                 Transform* parent) {
+    const int scene =
+        parent != nullptr ? parent->gameObject()->sceneHandle() : scenes_->activeHandle();
+    return tree_.Instantiate(original, scene, parent, false, Placement{position, rotation});
+}
+
 // --- free functions ---
 
 void Destroy(Object* object, float delay) {
@@ -490,6 +497,11 @@ void DontDestroyOnLoad(Object* object) {
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     return Runtime::Require().Instantiate(original, parent, worldPositionStays);
+}
+
+GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent) {
+    return Runtime::Require().Instantiate(original, position, rotation, parent);
 }
 
 }  // namespace Engine

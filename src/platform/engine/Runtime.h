@@ -148,6 +148,10 @@ class Runtime {
     // pointing at the copies. The copy goes under the parent, or to the root of the active scene.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                             bool worldPositionStays = false);
+    // The same, with the copy's root at a world position and rotation (under the parent if one
+    // is given), set before its behaviours awake.
+    GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                            Transform* parent = nullptr);
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const {
         return tree_.objects();
     }
@@ -260,10 +264,11 @@ void Destroy(Object* object, float delay = 0.0f);
 void DontDestroyOnLoad(Object* object);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                         bool worldPositionStays = false);
-// Copies the object that holds the component and returns the copy's matching component.
+GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
+// The copy's component that matches the original's (same place in the object's list).
 template <class T>
-T* Instantiate(const T& component, Transform* parent = nullptr) {
-    GameObject* copy = Runtime::Require().Instantiate(*component.gameObject(), parent);
+T* MatchingComponent(const T& component, GameObject* copy) {
     if (copy == nullptr) {
         return nullptr;
     }
@@ -274,6 +279,18 @@ T* Instantiate(const T& component, Transform* parent = nullptr) {
         }
     }
     return copy->GetComponent<T>();
+}
+// Copies the object that holds the component and returns the copy's matching component.
+template <class T>
+T* Instantiate(const T& component, Transform* parent = nullptr) {
+    return MatchingComponent(component,
+                             Runtime::Require().Instantiate(*component.gameObject(), parent));
+}
+template <class T>
+T* Instantiate(const T& component, glm::vec3 position, glm::quat rotation,
+               Transform* parent = nullptr) {
+    return MatchingComponent(component, Runtime::Require().Instantiate(*component.gameObject(),
+                                                                       position, rotation, parent));
 }
 template <class T>
 [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) {

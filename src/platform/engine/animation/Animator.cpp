@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "platform/engine/AssetError.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/animation/AnimationSystem.h"
+#include "platform/engine/animation/AnimatorControllerFile.h"
 
 namespace Engine {
 namespace {
@@ -15,6 +19,26 @@ namespace {
 // Bounds the work of one pass: clip loops scanned for events, and states passed through.
 constexpr int kMaxCycles = 1000;
 constexpr int kMaxHops = 16;
+
+const char* TypeName(AnimatorControllerParameterType type) {
+    switch (type) {
+        case AnimatorControllerParameterType::Float:
+            return "a float";
+        case AnimatorControllerParameterType::Int:
+            return "an integer";
+        case AnimatorControllerParameterType::Bool:
+            return "a bool";
+        case AnimatorControllerParameterType::Trigger:
+            return "a trigger";
+    }
+    return "a parameter";
+}
+
+std::string Shown(int id) {
+    std::string shown = std::to_string(id);
+    shown.insert(shown.begin(), '#');
+    return shown;
+}
 
 }  // namespace
 
@@ -32,7 +56,249 @@ bool AnimatorStateInfo::IsName(std::string_view stateName) const {
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller) {
     controller_ = std::move(controller);
+    parametersOf_ = nullptr;  // the new controller's defaults
     Restart();
+}
+
+// --- parameters ---
+
+int Animator::StringToHash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<int>(hash);
+}
+
+const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
+    static const std::vector<AnimatorControllerParameter> none;
+    return controller_ ? controller_->parameters() : none;
+}
+
+void Animator::SyncParameters() const {
+    const auto& declared = parameters();
+    const bool same = parametersOf_ == controller_.get();
+    if (same && parameters_.size() == declared.size()) {
+        return;
+    }
+    std::vector<ParameterValue> values;
+    values.reserve(declared.size());
+    for (const auto& parameter : declared) {
+        ParameterValue value{parameter.name,       StringToHash(parameter.name),
+                             parameter.type,       parameter.defaultFloat,
+                             parameter.defaultInt, parameter.defaultBool};
+        if (same) {  // the list grew or shrank: the values set so far stay
+            for (const auto& old : parameters_) {
+                if (old.name == value.name && old.type == value.type) {
+                    value = old;
+                }
+            }
+        }
+        values.push_back(std::move(value));
+    }
+    parameters_ = std::move(values);
+    parametersOf_ = controller_.get();
+}
+
+Animator::ParameterValue* Animator::Parameter(int id, AnimatorControllerParameterType type,
+                                              std::string_view shown, const char* operation) const {
+    SyncParameters();
+    for (auto& value : parameters_) {
+        if (value.id != id) {
+            continue;
+        }
+        if (value.type != type) {
+            Debug::LogWarning(std::string(operation) + ": parameter '" + value.name +
+                              "' of animator '" + name() + "' is not " + TypeName(type));
+            return nullptr;
+        }
+        return &value;
+    }
+    Debug::LogWarning(std::string(operation) + ": parameter '" + std::string(shown) +
+                      "' does not exist on animator '" + name() + "'");
+    return nullptr;
+}
+
+Animator::ParameterValue* Animator::Parameter(std::string_view parameterName,
+                                              AnimatorControllerParameterType type,
+                                              const char* operation) const {
+    return Parameter(StringToHash(parameterName), type, parameterName, operation);
+}
+
+void Animator::SetTrigger(std::string_view parameterName) {
+    if (auto* value =
+            Parameter(parameterName, AnimatorControllerParameterType::Trigger, "SetTrigger")) {
+        value->boolValue = true;
+    }
+}
+void Animator::SetTrigger(int id) {
+    if (auto* value =
+            Parameter(id, AnimatorControllerParameterType::Trigger, Shown(id), "SetTrigger")) {
+        value->boolValue = true;
+    }
+}
+void Animator::ResetTrigger(std::string_view parameterName) {
+    if (auto* value =
+            Parameter(parameterName, AnimatorControllerParameterType::Trigger, "ResetTrigger")) {
+        value->boolValue = false;
+    }
+}
+void Animator::ResetTrigger(int id) {
+    if (auto* value =
+            Parameter(id, AnimatorControllerParameterType::Trigger, Shown(id), "ResetTrigger")) {
+        value->boolValue = false;
+    }
+}
+bool Animator::IsTriggerSet(std::string_view parameterName) const {
+    const auto* value =
+        Parameter(parameterName, AnimatorControllerParameterType::Trigger, "IsTriggerSet");
+    return value != nullptr && value->boolValue;
+}
+void Animator::SetBool(std::string_view parameterName, bool set) {
+    if (auto* value = Parameter(parameterName, AnimatorControllerParameterType::Bool, "SetBool")) {
+        value->boolValue = set;
+    }
+}
+void Animator::SetBool(int id, bool set) {
+    if (auto* value = Parameter(id, AnimatorControllerParameterType::Bool, Shown(id), "SetBool")) {
+        value->boolValue = set;
+    }
+}
+bool Animator::GetBool(std::string_view parameterName) const {
+    const auto* value = Parameter(parameterName, AnimatorControllerParameterType::Bool, "GetBool");
+    return value != nullptr && value->boolValue;
+}
+bool Animator::GetBool(int id) const {
+    const auto* value = Parameter(id, AnimatorControllerParameterType::Bool, Shown(id), "GetBool");
+    return value != nullptr && value->boolValue;
+}
+void Animator::SetInteger(std::string_view parameterName, int set) {
+    if (auto* value =
+            Parameter(parameterName, AnimatorControllerParameterType::Int, "SetInteger")) {
+        value->intValue = set;
+    }
+}
+void Animator::SetInteger(int id, int set) {
+    if (auto* value =
+            Parameter(id, AnimatorControllerParameterType::Int, Shown(id), "SetInteger")) {
+        value->intValue = set;
+    }
+}
+int Animator::GetInteger(std::string_view parameterName) const {
+    const auto* value =
+        Parameter(parameterName, AnimatorControllerParameterType::Int, "GetInteger");
+    return value != nullptr ? value->intValue : 0;
+}
+int Animator::GetInteger(int id) const {
+    const auto* value =
+        Parameter(id, AnimatorControllerParameterType::Int, Shown(id), "GetInteger");
+    return value != nullptr ? value->intValue : 0;
+}
+void Animator::SetFloat(std::string_view parameterName, float set) {
+    if (!std::isfinite(set)) {
+        Debug::LogWarning("SetFloat: a value that is not finite is refused for parameter '" +
+                          std::string(parameterName) + "' of animator '" + name() + "'");
+        return;
+    }
+    if (auto* value =
+            Parameter(parameterName, AnimatorControllerParameterType::Float, "SetFloat")) {
+        value->floatValue = set;
+    }
+}
+void Animator::SetFloat(int id, float set) {
+    if (!std::isfinite(set)) {
+        Debug::LogWarning("SetFloat: a value that is not finite is refused for parameter " +
+                          Shown(id) + " of animator '" + name() + "'");
+        return;
+    }
+    if (auto* value =
+            Parameter(id, AnimatorControllerParameterType::Float, Shown(id), "SetFloat")) {
+        value->floatValue = set;
+    }
+}
+float Animator::GetFloat(std::string_view parameterName) const {
+    const auto* value =
+        Parameter(parameterName, AnimatorControllerParameterType::Float, "GetFloat");
+    return value != nullptr ? value->floatValue : 0.0f;
+}
+float Animator::GetFloat(int id) const {
+    const auto* value =
+        Parameter(id, AnimatorControllerParameterType::Float, Shown(id), "GetFloat");
+    return value != nullptr ? value->floatValue : 0.0f;
+}
+
+bool Animator::Holds(const AnimatorCondition& condition) const {
+    const int id = StringToHash(condition.parameter);
+    for (const auto& value : parameters_) {
+        if (value.id != id) {
+            continue;
+        }
+        const float number = value.type == AnimatorControllerParameterType::Float
+                                 ? value.floatValue
+                                 : static_cast<float>(value.intValue);
+        switch (condition.mode) {
+            case AnimatorConditionMode::If:
+                return value.boolValue;
+            case AnimatorConditionMode::IfNot:
+                return !value.boolValue;
+            case AnimatorConditionMode::Greater:
+                return number > condition.threshold;
+            case AnimatorConditionMode::Less:
+                return number < condition.threshold;
+            case AnimatorConditionMode::Equals:
+                return number == condition.threshold;
+            case AnimatorConditionMode::NotEqual:
+                return number != condition.threshold;
+        }
+    }
+    return false;  // a condition on a parameter the controller lacks never holds
+}
+
+bool Animator::TakeTransition(int layer) {
+    auto& playback = playback_[static_cast<std::size_t>(layer)];
+    if (playback.state < 0) {
+        return false;
+    }
+    SyncParameters();
+    const auto& layerData = Layers()[static_cast<std::size_t>(layer)];
+    const auto take = [&](const AnimatorStateTransition& transition, bool fromAnyState) {
+        const int destination = FindState(layer, transition.destination);
+        if (destination < 0 || (fromAnyState && destination == playback.state)) {
+            return false;
+        }
+        if (transition.hasExitTime && NormalizedTime(layer, playback) < transition.exitTime) {
+            return false;
+        }
+        for (const auto& condition : transition.conditions) {
+            if (!Holds(condition)) {
+                return false;
+            }
+        }
+        // The transition uses up the triggers it tested.
+        for (const auto& condition : transition.conditions) {
+            const int id = StringToHash(condition.parameter);
+            for (auto& value : parameters_) {
+                if (value.id == id && value.type == AnimatorControllerParameterType::Trigger) {
+                    value.boolValue = false;
+                }
+            }
+        }
+        Enter(layer, destination, 0.0f);
+        return true;
+    };
+    for (const auto& transition : layerData.anyStateTransitions) {
+        if (take(transition, true)) {
+            return true;
+        }
+    }
+    const auto& state = layerData.states[static_cast<std::size_t>(playback.state)];
+    for (const auto& transition : state.transitions) {
+        if (take(transition, false)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Animator::SetSpeed(float speed) {
@@ -226,6 +492,8 @@ void Animator::AdvanceLayer(int layer, float seconds) {
     auto* playback = &playback_[static_cast<std::size_t>(layer)];
     if (playback->request) {
         Enter(layer, playback->request->state, playback->request->normalizedTime);
+    } else {
+        TakeTransition(layer);
     }
     if (playback->state < 0) {
         return;
@@ -285,10 +553,7 @@ bool Animator::FireEvents(int layer, const AnimationClip& clip, float from, floa
         return (includeStart ? at >= from : at > from) && at <= to;
     };
     const auto deliver = [&](const AnimationEvent& event) {
-        GameObject* object = gameObject();
-        if (object != nullptr) {
-            object->SendMessage(event.functionName, event.parameter);
-        }
+        Deliver(clip, event);
         return self && generation_ == generation && !LayersChanged() &&
                !playback_[static_cast<std::size_t>(layer)].request;
     };
@@ -322,7 +587,46 @@ bool Animator::FireEvents(int layer, const AnimationClip& clip, float from, floa
     return true;
 }
 
+void Animator::Deliver(const AnimationClip& clip, const AnimationEvent& event) {
+    GameObject* object = gameObject();
+    if (object == nullptr) {
+        return;
+    }
+    bool received = false;
+    for (const auto& component : object->components()) {
+        const TypeInfo* info = TypeRegistry::Global().FindFor(*component);
+        if (info != nullptr && info->FindMethod(event.functionName) != nullptr) {
+            received = true;
+            break;
+        }
+    }
+    if (!received) {
+        // Once per clip and function: a looping clip would repeat it at every loop.
+        if (missingReceivers_.insert(clip.name() + "\n" + event.functionName).second) {
+            Debug::LogError("Animation event '" + event.functionName + "' of clip '" + clip.name() +
+                            "' has no receiver on '" + object->name() + "'");
+        }
+        return;
+    }
+    object->SendMessage(event.functionName, event.parameter,
+                        SendMessageOptions::DontRequireReceiver);
+}
+
+void Animator::LoadControllerAsset() {
+    Runtime* runtime = Runtime::Current();
+    if (controller_ || controllerAsset_.empty() || runtime == nullptr) {
+        return;
+    }
+    try {
+        controller_ = runtime->Context<AnimatorControllerStore>().Load(controllerAsset_);
+        parametersOf_ = nullptr;
+    } catch (const AssetError& error) {
+        Debug::LogError("Animator '" + name() + "': " + error.what());
+    }
+}
+
 void Animator::OnEnable() {
+    LoadControllerAsset();
     Restart();
     if (Runtime* runtime = Runtime::Current()) {
         pass_ = runtime->Context<AnimationSystem>().Join(*this);
@@ -337,8 +641,12 @@ AnimationSystem::AnimationSystem(Runtime& runtime)
     : ComponentSystem(runtime, FramePhase::Animation) {}
 
 void AnimationSystem::Run() {
-    const auto seconds = static_cast<float>(runtime().time().deltaTime);
-    ForEachMember([seconds](Animator& animator) { animator.Advance(seconds); });
+    const auto scaled = static_cast<float>(runtime().time().deltaTime);
+    const auto unscaled = static_cast<float>(runtime().time().unscaledDeltaTime);
+    ForEachMember([scaled, unscaled](Animator& animator) {
+        animator.Advance(animator.updateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled
+                                                                                   : scaled);
+    });
 }
 
 }  // namespace Engine

@@ -1,24 +1,34 @@
 #pragma once
 // The animator: plays the states of a controller, one current state per layer, as a model of
 // state that code and tests read. Each frame, after the routines, every enabled animator
-// advances by the scaled frame time times its speed: a Play request made since the last pass
-// takes effect, the current state's time moves on, the clip's events that playback passes are
-// sent to the object (SendMessage), and a state that has played through moves to its next state.
+// advances by the frame time (scaled, or unscaled in that update mode) times its speed: a Play
+// request made since the last pass takes effect, else the first transition whose conditions
+// hold is taken (those from any state first); then the current state's time moves on, the
+// clip's events that playback passes are sent to the object's components by name, and a state
+// that has played through moves to its next state.
 //
 //   animator->SetRuntimeAnimatorController(controller);
 //   animator->Play("Dig", 0, 0.0f);                     // from the start, at the next pass
+//   animator->SetTrigger("Close");                      // kept until a transition uses it
 //   if (animator->GetCurrentAnimatorStateInfo(0).IsName("Dig")) { ... }
 //
 // The animator restarts every layer in its default state when it is enabled and when its
-// controller changes. A bad layer index or state name is logged and changes nothing.
+// controller changes; its parameters take the controller's defaults when the controller
+// changes. A bad layer index, state or parameter name is logged and changes nothing. A clip
+// event that no component receives is logged once per clip and function.
+//
+// In scene files the "controller" field names a controller asset (see AnimatorControllerFile),
+// loaded when the animator is first enabled.
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/FieldTraits.h"
 #include "platform/engine/MemberList.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/animation/AnimatorController.h"
@@ -40,6 +50,8 @@ struct AnimatorStateInfo {
     [[nodiscard]] bool IsName(std::string_view stateName) const;
 };
 
+enum class AnimatorUpdateMode { Normal, UnscaledTime };
+
 struct AnimatorClipInfo {
     std::shared_ptr<AnimationClip> clip;
     float weight = 1.0f;
@@ -60,6 +72,33 @@ class Animator final : public Behaviour {
     // Negative speeds count as 0.
     [[nodiscard]] float speed() const { return speed_; }
     void SetSpeed(float speed);
+    [[nodiscard]] AnimatorUpdateMode updateMode() const { return updateMode_; }
+    void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
+
+    // The id of a parameter name, for the calls by id.
+    [[nodiscard]] static int StringToHash(std::string_view name);
+    [[nodiscard]] const std::vector<AnimatorControllerParameter>& parameters() const;
+    [[nodiscard]] int parameterCount() const { return static_cast<int>(parameters().size()); }
+
+    // A trigger stays set until a transition uses it or it is reset.
+    void SetTrigger(std::string_view name);
+    void SetTrigger(int id);
+    void ResetTrigger(std::string_view name);
+    void ResetTrigger(int id);
+    void SetBool(std::string_view name, bool value);
+    void SetBool(int id, bool value);
+    [[nodiscard]] bool GetBool(std::string_view name) const;
+    [[nodiscard]] bool GetBool(int id) const;
+    void SetInteger(std::string_view name, int value);
+    void SetInteger(int id, int value);
+    [[nodiscard]] int GetInteger(std::string_view name) const;
+    [[nodiscard]] int GetInteger(int id) const;
+    void SetFloat(std::string_view name, float value);
+    void SetFloat(int id, float value);
+    [[nodiscard]] float GetFloat(std::string_view name) const;
+    [[nodiscard]] float GetFloat(int id) const;
+    // Whether a trigger is set (waiting for a transition).
+    [[nodiscard]] bool IsTriggerSet(std::string_view name) const;
 
     [[nodiscard]] int layerCount() const;
     [[nodiscard]] bool HasState(int layer, std::string_view stateName) const;
@@ -83,6 +122,15 @@ class Animator final : public Behaviour {
 
   private:
     friend void RegisterGraphicsTypes();
+
+    struct ParameterValue {
+        std::string name;
+        int id = 0;
+        AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+        float floatValue = 0.0f;
+        int intValue = 0;
+        bool boolValue = false;
+    };
 
     struct Request {
         int state;
@@ -112,9 +160,33 @@ class Animator final : public Behaviour {
     // False when the pass must stop (see AdvanceLayer).
     bool FireEvents(int layer, const AnimationClip& clip, float from, float to, bool includeStart);
     [[nodiscard]] int FindState(int layer, std::string_view stateName) const;
+    // The parameters, made again from the controller's when its list changed.
+    void SyncParameters() const;
+    [[nodiscard]] ParameterValue* Parameter(int id, AnimatorControllerParameterType type,
+                                            std::string_view shown, const char* operation) const;
+    [[nodiscard]] ParameterValue* Parameter(std::string_view name,
+                                            AnimatorControllerParameterType type,
+                                            const char* operation) const;
+    [[nodiscard]] bool Holds(const AnimatorCondition& condition) const;
+    // Takes the first transition whose conditions hold; true when one was taken.
+    bool TakeTransition(int layer);
+    // Sends a clip event to the object's components; one without a receiver is logged once.
+    void Deliver(const AnimationClip& clip, const AnimationEvent& event);
+    void LoadControllerAsset();
+    // For calls by name (button bindings, clip events).
+    void SetTriggerNamed(const std::string& parameterName) { SetTrigger(parameterName); }
+    void ResetTriggerNamed(const std::string& parameterName) { ResetTrigger(parameterName); }
 
     std::shared_ptr<RuntimeAnimatorController> controller_;
+    // The controller asset named in a scene file; loaded at the first enable.
+    std::string controllerAsset_;
     float speed_ = 1.0f;
+    AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
+    // Kept mutable so that the getters can catch up with a controller whose list changed.
+    mutable std::vector<ParameterValue> parameters_;
+    mutable const RuntimeAnimatorController* parametersOf_ = nullptr;
+    // "clip\nfunction" of the events already reported without a receiver.
+    std::set<std::string> missingReceivers_;
     std::vector<LayerState> playback_;
     // Counts restarts, so that a pass notices one made by an event handler.
     unsigned generation_ = 0;
@@ -123,3 +195,12 @@ class Animator final : public Behaviour {
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::EnumNames<Engine::AnimatorUpdateMode> {
+    static constexpr bool defined = true;
+    static std::vector<std::pair<Engine::AnimatorUpdateMode, const char*>> Names() {
+        return {{Engine::AnimatorUpdateMode::Normal, "Normal"},
+                {Engine::AnimatorUpdateMode::UnscaledTime, "UnscaledTime"}};
+    }
+};

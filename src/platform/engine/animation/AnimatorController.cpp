@@ -22,6 +22,10 @@ int AnimatorController::AddLayer(AnimatorControllerLayer layer) {
     return static_cast<int>(layers_.size()) - 1;
 }
 
+void AnimatorController::AddParameter(AnimatorControllerParameter parameter) {
+    parameters_.push_back(std::move(parameter));
+}
+
 AnimatorOverrideController::AnimatorOverrideController(
     std::shared_ptr<RuntimeAnimatorController> controller) {
     SetRuntimeAnimatorController(std::move(controller));
@@ -41,6 +45,11 @@ void AnimatorOverrideController::SetRuntimeAnimatorController(
 const std::vector<AnimatorControllerLayer>& AnimatorOverrideController::layers() const {
     static const std::vector<AnimatorControllerLayer> none;
     return controller_ ? controller_->layers() : none;
+}
+
+const std::vector<AnimatorControllerParameter>& AnimatorOverrideController::parameters() const {
+    static const std::vector<AnimatorControllerParameter> none;
+    return controller_ ? controller_->parameters() : none;
 }
 
 std::shared_ptr<AnimationClip> AnimatorOverrideController::Resolve(

@@ -18,6 +18,36 @@
 
 namespace Engine {
 
+enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
+
+// A parameter of a controller, with the value an animator starts from.
+struct AnimatorControllerParameter {
+    std::string name;
+    AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+    float defaultFloat = 0.0f;
+    int defaultInt = 0;
+    bool defaultBool = false;
+};
+
+// If/IfNot test a bool or trigger; Greater/Less a float or int; Equals/NotEqual an int.
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    std::string parameter;
+    float threshold = 0.0f;
+};
+
+// A way out of a state (or out of any state): taken at a pass when all its conditions hold and,
+// with an exit time, once the state's normalised time has reached it. Taking it uses up the
+// triggers its conditions name.
+struct AnimatorStateTransition {
+    std::string destination;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1.0f;
+};
+
 struct AnimatorState {
     AnimatorState() = default;
     AnimatorState(std::string stateName, std::shared_ptr<AnimationClip> clip,
@@ -33,13 +63,26 @@ struct AnimatorState {
     float speed = 1.0f;
     // The state entered once this one has played through (normalised time 1); empty: none.
     std::string next;
+    // Tried in order, after the layer's transitions from any state.
+    std::vector<AnimatorStateTransition> transitions;
 };
 
 struct AnimatorControllerLayer {
+    AnimatorControllerLayer() = default;
+    AnimatorControllerLayer(std::string layerName, std::vector<AnimatorState> layerStates,
+                            std::string defaultStateName = {},
+                            std::vector<AnimatorStateTransition> fromAnyState = {})
+        : name(std::move(layerName)),
+          states(std::move(layerStates)),
+          defaultState(std::move(defaultStateName)),
+          anyStateTransitions(std::move(fromAnyState)) {}
+
     std::string name;
     std::vector<AnimatorState> states;
     // Entered when the animator starts; empty: the first state.
     std::string defaultState;
+    // Tried first at each pass; never into the state that is already current.
+    std::vector<AnimatorStateTransition> anyStateTransitions;
 };
 
 using ClipOverride = std::pair<std::shared_ptr<AnimationClip>, std::shared_ptr<AnimationClip>>;
@@ -47,6 +90,7 @@ using ClipOverride = std::pair<std::shared_ptr<AnimationClip>, std::shared_ptr<A
 class RuntimeAnimatorController : public Object {
   public:
     [[nodiscard]] virtual const std::vector<AnimatorControllerLayer>& layers() const = 0;
+    [[nodiscard]] virtual const std::vector<AnimatorControllerParameter>& parameters() const = 0;
     // The clip played in place of a state's clip.
     [[nodiscard]] virtual std::shared_ptr<AnimationClip> Resolve(
         const std::shared_ptr<AnimationClip>& clip) const {
@@ -69,8 +113,14 @@ class AnimatorController final : public RuntimeAnimatorController {
     // Returns the layer's index.
     int AddLayer(AnimatorControllerLayer layer);
 
+    [[nodiscard]] const std::vector<AnimatorControllerParameter>& parameters() const override {
+        return parameters_;
+    }
+    void AddParameter(AnimatorControllerParameter parameter);
+
   private:
     std::vector<AnimatorControllerLayer> layers_;
+    std::vector<AnimatorControllerParameter> parameters_;
 };
 
 class AnimatorOverrideController final : public RuntimeAnimatorController {
@@ -85,6 +135,7 @@ class AnimatorOverrideController final : public RuntimeAnimatorController {
     void SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller);
 
     [[nodiscard]] const std::vector<AnimatorControllerLayer>& layers() const override;
+    [[nodiscard]] const std::vector<AnimatorControllerParameter>& parameters() const override;
     [[nodiscard]] std::shared_ptr<AnimationClip> Resolve(
         const std::shared_ptr<AnimationClip>& clip) const override;
 
