@@ -7,8 +7,9 @@
 // every per-component hook was once run.
 //
 // Frame cost of a played map: 100 workers walking between two points, each with a navigation
-// agent and an animator (walking, idle at the ends), among 1,000 behaviours in all. Its peer is a
-// plain loop moving the same 100 points the same way. The budget is 46 us a frame (an hour of play
+// agent and an animator (walking, idle at the ends), among 1,000 behaviours in all, one of which
+// casts a ray down onto the map's 100 box-collider tiles each frame (a tap). Its peer is a plain
+// loop moving the same 100 points the same way. The budget is 46 us a frame (an hour of play
 // at 60 frames a second in under 10 s).
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,8 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/navigation/NavigationAgent.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 
 namespace {
 
@@ -184,6 +187,28 @@ class Walker final : public Engine::Behaviour {
     static inline const int kSpeed = Engine::Animator::StringToHash("Speed");
 };
 
+constexpr int kTilesPerSide = 10;
+constexpr float kTile = 10.0f;
+
+// Taps a different tile of the map each frame: one raycast against every tile's collider.
+class Tapper final : public Engine::Behaviour {
+  public:
+    int frame = 0;
+    int hits = 0;
+    void Update() override {
+        const int column = frame % kTilesPerSide;
+        const int row = frame / kTilesPerSide % kTilesPerSide;
+        ++frame;
+        const Engine::Ray ray({(static_cast<float>(column) + 0.5f) * kTile, 50.0f,
+                               (static_cast<float>(row) + 0.5f) * kTile},
+                              {0.0f, -1.0f, 0.0f});
+        Engine::RaycastHit hit;
+        if (Engine::Physics::Raycast(ray, hit, 100.0f)) {
+            ++hits;
+        }
+    }
+};
+
 std::shared_ptr<Engine::AnimatorController> WalkerController() {
     auto walk = std::make_shared<Engine::AnimationClip>("walk", 1.0f, true);
     auto idle = std::make_shared<Engine::AnimationClip>("idle", 0.5f, true);
@@ -223,16 +248,26 @@ void BM_FrameWith100WalkingAgents(benchmark::State& state) {
             walker->agent->SetDestination({kLeg, 0.0f, walker->lane});
             agents.push_back(walker->agent);
         }
-        for (int i = kWalkers; i < kMapBehaviours; ++i) {
+        for (int i = 0; i < kTilesPerSide * kTilesPerSide; ++i) {
+            auto* tile = Engine::GameObject::Create("tile");
+            tile->transform()->SetPosition(
+                {(static_cast<float>(i % kTilesPerSide) + 0.5f) * kTile, -0.5f,
+                 (static_cast<float>(i / kTilesPerSide) + 0.5f) * kTile});
+            tile->AddComponent<Engine::BoxCollider>()->size = {kTile, 1.0f, kTile};
+        }
+        auto* tapper = Engine::GameObject::Create("tapper")->AddComponent<Tapper>();
+        for (int i = kWalkers + 1; i < kMapBehaviours; ++i) {
             Engine::GameObject::Create("b")->AddComponent<Empty>();
         }
-        // The raycast per frame (a tap on the map) joins here with the physics.
         runtime.Step();
         for (auto _ : state) {
             runtime.Step();
         }
         if (agents.front()->transform()->position().x <= 0.0f) {
             state.SkipWithError("the agents did not walk");
+        }
+        if (tapper->hits != tapper->frame) {
+            state.SkipWithError("a tap missed the map");
         }
     }
     std::filesystem::remove_all(BenchDataFolder());

@@ -86,6 +86,15 @@ class ObjectFileBuilder final : public ReadContext {
                 object->activeSelf_ = active;
             } else if (key == "tag") {
                 ReadValue(member, object->tag_, at);
+            } else if (key == "persistent") {
+                if (parent != nullptr || template_) {
+                    Fail(at, "only root objects of a scene can be persistent");
+                }
+                bool persistent = false;
+                ReadValue(member, persistent, at);
+                if (persistent) {
+                    persistent_.push_back(object);
+                }
             } else if (key == "layer") {
                 ReadValue(member, object->layer_, at);
                 if (object->layer_ < 0 || object->layer_ > 31) {
@@ -143,21 +152,20 @@ class ObjectFileBuilder final : public ReadContext {
             }
         }
         for (auto& reference : external_) {
-            Object* target = nullptr;
             if (reference.kind == "template") {
-                target = runtime_.resources().LoadTemplate(reference.target);
+                Object* target = runtime_.resources().LoadTemplate(reference.target);
                 if (target == nullptr) {
                     Fail(reference.path, "template \"" + reference.target + "\" cannot be loaded");
                 }
-            } else {
-                if (!runtime_.resources().AssetExists(reference.target)) {
-                    Fail(reference.path, "settings asset \"" + reference.target + "\" not found");
+                if (!reference.accept(target)) {
+                    Fail(reference.path, "\"" + reference.target + "\" is not of the field's type");
                 }
-                target = runtime_.resources().LoadAsset(
-                    reference.target, *TypeRegistry::Global().Find<ScriptableObject>());
-            }
-            if (!reference.accept(target)) {
-                Fail(reference.path, "\"" + reference.target + "\" is not of the field's type");
+            } else {
+                const std::string problem =
+                    runtime_.resources().ResolveAsset(reference.target, reference.accept);
+                if (!problem.empty()) {
+                    Fail(reference.path, problem);
+                }
             }
         }
     }
@@ -169,9 +177,11 @@ class ObjectFileBuilder final : public ReadContext {
         }
         created_.clear();
         roots_.clear();
+        persistent_.clear();
     }
 
     std::vector<GameObject*>& roots() { return roots_; }
+    std::vector<GameObject*>& persistent() { return persistent_; }
 
   private:
     template <class T>
@@ -255,6 +265,7 @@ class ObjectFileBuilder final : public ReadContext {
     std::vector<ExternalRef> external_;
     std::vector<GameObject*> created_;
     std::vector<GameObject*> roots_;
+    std::vector<GameObject*> persistent_;
 };
 
 namespace {
@@ -324,7 +335,7 @@ BuiltObjects BuildObjects(Runtime& runtime, const nlohmann::json& document,
         builder.Discard();
         throw;
     }
-    return BuiltObjects{builder.roots()};
+    return BuiltObjects{builder.roots(), builder.persistent()};
 }
 
 }  // namespace Engine

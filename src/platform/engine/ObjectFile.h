@@ -2,10 +2,12 @@
 // Reading authored object files (scenes and templates) into game objects.
 //
 // A file is {"objects": [object...]} (a scene may add "name"); an object is
-//   {"name", "id", "active", "tag", "layer", "position", "rotation", "scale",
+//   {"name", "id", "active", "persistent", "tag", "layer", "position", "rotation", "scale",
 //    "components": [{"type", "id", "enabled", "fields": {...}}], "children": [object...]}
 // with every member but "type" optional. Ids are unique within the file and let fields refer to
-// objects and components: {"ref": id}; other files are {"template": path} and {"asset": path}.
+// objects and components: {"ref": id}; other files are {"template": path} and {"asset": path}
+// (any asset kind: see ResourceStore::FindAsset). "persistent": true keeps a scene's root object
+// across scene loads, as DontDestroyOnLoad does.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ class Runtime;
 
 struct BuiltObjects {
     std::vector<GameObject*> roots;
+    // The roots marked "persistent".
+    std::vector<GameObject*> persistent;
 };
 
 // Builds the file's objects, staged (not yet alive), in the scene with this handle; templates

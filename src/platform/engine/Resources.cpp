@@ -1,11 +1,17 @@
 #include "platform/engine/Resources.h"
 
+#include <cstdint>
+#include <span>
+
 #include "platform/engine/AssetError.h"
 #include "platform/engine/FileText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/animation/AnimatorControllerFile.h"
+#include "platform/engine/graphics/Sprite.h"
+#include "platform/engine/graphics/Texture.h"
 
 namespace Engine {
 namespace {
@@ -38,20 +44,18 @@ class AssetContext final : public ReadContext {
         if (!value.is_string()) {
             Fail(path + "/" + kind, "expected a path");
         }
-        Object* target = nullptr;
         if (kind == "template") {
-            target = store_.LoadTemplate(value.get<std::string>());
-        } else if (kind == "asset") {
-            if (!store_.AssetExists(value.get<std::string>())) {
-                Fail(path, "settings asset \"" + value.get<std::string>() + "\" not found");
+            Object* target = store_.LoadTemplate(value.get<std::string>());
+            if (target == nullptr || !accept(target)) {
+                Fail(path, "\"" + value.get<std::string>() + "\" is not of the field's type");
             }
-            target = store_.LoadAsset(value.get<std::string>(),
-                                      *TypeRegistry::Global().Find<ScriptableObject>());
+        } else if (kind == "asset") {
+            const std::string problem = store_.ResolveAsset(value.get<std::string>(), accept);
+            if (!problem.empty()) {
+                Fail(path, problem);
+            }
         } else {
             Fail(path + "/" + kind, "settings assets can refer only to templates and assets");
-        }
-        if (target == nullptr || !accept(target)) {
-            Fail(path, "\"" + value.get<std::string>() + "\" is not of the field's type");
         }
     }
 
@@ -83,54 +87,158 @@ ScriptableObject* ResourceStore::LoadAsset(const std::string& path, const TypeIn
                         (actual != nullptr ? actual->name : "?") + ", not a " + expected.name);
         return nullptr;
     }
-    const std::string display = "Resources/" + path + ".json";
-    std::unique_ptr<ScriptableObject> asset;
     if (AssetExists(path)) {
         try {
-            const auto document = ReadJsonFile(resources_ / (path + ".json"), display);
-            AssetContext context(*this, display);
-            if (!document.is_object()) {
-                context.Fail("", "expected an object with \"type\" and \"fields\"");
-            }
-            for (const auto& [key, member] : document.items()) {
-                if (key != "type" && key != "fields") {
-                    context.Fail("/" + key, "unknown member");
-                }
-            }
-            if (!document.contains("type") || !document["type"].is_string()) {
-                context.Fail("/type", "a settings asset needs its type name");
-            }
-            const TypeInfo* info = TypeRegistry::Global().Find(document["type"].get<std::string>());
-            if (info == nullptr || info->kind != TypeKind::SettingsAsset || !info->create) {
-                context.Fail("/type", "unknown settings asset type \"" +
-                                          document["type"].get<std::string>() + "\"");
-            }
-            if (!info->IsA(expected)) {
-                context.Fail("/type", "expected a " + expected.name + ", found a " + info->name);
-            }
-            auto created = info->create();
-            asset.reset(dynamic_cast<ScriptableObject*>(created.release()));
-            if (document.contains("fields")) {
-                ReadFields(*info, *asset, document["fields"], context, "/fields");
-            }
+            return ReadAsset(path, expected);
         } catch (const AssetError& error) {
             Debug::LogError(error.what());
-            asset.reset();
         }
     }
-    if (!asset) {
-        if (!expected.create) {
-            Debug::LogError("No settings asset '" + path + "' and no default for " + expected.name);
-            return nullptr;
+    if (!expected.create) {
+        Debug::LogError("No settings asset '" + path + "' and no default for " + expected.name);
+        return nullptr;
+    }
+    auto created = expected.create();
+    std::unique_ptr<ScriptableObject> asset(dynamic_cast<ScriptableObject*>(created.release()));
+    asset->SetName(std::filesystem::path(path).filename().string());
+    asset->SetAssetPath(path);
+    ScriptableObject* raw = asset.get();
+    assets_.emplace(path, std::move(asset));
+    return raw;
+}
+
+ScriptableObject* ResourceStore::ReadAsset(const std::string& path, const TypeInfo& expected) {
+    if (const auto it = assets_.find(path); it != assets_.end()) {
+        return it->second.get();
+    }
+    const std::string display = "Resources/" + path + ".json";
+    if (!AssetExists(path)) {
+        throw AssetError(display, "", "settings asset not found");
+    }
+    const auto document = ReadJsonFile(resources_ / (path + ".json"), display);
+    AssetContext context(*this, display);
+    if (!document.is_object()) {
+        context.Fail("", "expected an object with \"type\" and \"fields\"");
+    }
+    for (const auto& [key, member] : document.items()) {
+        if (key != "type" && key != "fields") {
+            context.Fail("/" + key, "unknown member");
         }
-        auto created = expected.create();
-        asset.reset(dynamic_cast<ScriptableObject*>(created.release()));
+    }
+    if (!document.contains("type") || !document["type"].is_string()) {
+        context.Fail("/type", "a settings asset needs its type name");
+    }
+    const TypeInfo* info = TypeRegistry::Global().Find(document["type"].get<std::string>());
+    if (info == nullptr || info->kind != TypeKind::SettingsAsset || !info->create) {
+        context.Fail("/type",
+                     "unknown settings asset type \"" + document["type"].get<std::string>() + "\"");
+    }
+    if (!info->IsA(expected)) {
+        context.Fail("/type", "expected a " + expected.name + ", found a " + info->name);
+    }
+    auto created = info->create();
+    std::unique_ptr<ScriptableObject> asset(dynamic_cast<ScriptableObject*>(created.release()));
+    if (document.contains("fields")) {
+        ReadFields(*info, *asset, document["fields"], context, "/fields");
     }
     asset->SetName(std::filesystem::path(path).filename().string());
     asset->SetAssetPath(path);
     ScriptableObject* raw = asset.get();
     assets_.emplace(path, std::move(asset));
     return raw;
+}
+
+Sprite* ResourceStore::ReadSprite(const std::string& path) {
+    if (const auto it = sprites_.find(path); it != sprites_.end()) {
+        return it->second.get();
+    }
+    const std::string display = "Resources/" + path + ".png";
+    const auto file = resources_ / (path + ".png");
+    if (!SafeRelative(path) || !std::filesystem::is_regular_file(file)) {
+        throw AssetError(display, "", "sprite not found");
+    }
+    const std::optional<std::string> bytes = ReadFileText(file);
+    if (!bytes) {
+        throw AssetError(display, "", "cannot open the file");
+    }
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    if (!texture->LoadImage(std::span<const std::uint8_t>(data, bytes->size()))) {
+        throw AssetError(display, "", "not a PNG image");
+    }
+    const std::string name = std::filesystem::path(path).filename().string();
+    texture->SetName(name);
+    texture->SetAssetPath(path);
+    auto sprite = Sprite::Create(texture,
+                                 Rect(0.0f, 0.0f, static_cast<float>(texture->width()),
+                                      static_cast<float>(texture->height())),
+                                 glm::vec2(0.5f));
+    if (!sprite) {
+        throw AssetError(display, "", "cannot make a sprite of the image");
+    }
+    sprite->SetName(name);
+    sprite->SetAssetPath(path);
+    Sprite* raw = sprite.get();
+    sprites_.emplace(path, std::move(sprite));
+    return raw;
+}
+
+Sprite* ResourceStore::LoadSprite(const std::string& path) {
+    try {
+        return ReadSprite(path);
+    } catch (const AssetError& error) {
+        Debug::LogError(error.what());
+        return nullptr;
+    }
+}
+
+AssetLookup ResourceStore::FindAsset(const std::string& path) {
+    AssetLookup found;
+    try {
+        if (AssetExists(path)) {
+            const auto document =
+                ReadJsonFile(resources_ / (path + ".json"), "Resources/" + path + ".json");
+            if (document.is_object() && !document.contains("type") && document.contains("layers")) {
+                auto controller = runtime_.Context<AnimatorControllerStore>().Load(path);
+                controller->SetAssetPath(path);
+                found.asset = controller.get();  // the store keeps it for the runtime's life
+                found.kind = "AnimatorController";
+                return found;
+            }
+            found.asset = ReadAsset(path, *TypeRegistry::Global().Find<ScriptableObject>());
+        } else if (SafeRelative(path) &&
+                   std::filesystem::is_regular_file(resources_ / (path + ".png"))) {
+            found.asset = ReadSprite(path);
+            found.kind = "Sprite";
+            return found;
+        } else {
+            found.problem = "asset \"" + path + "\" not found";
+            return found;
+        }
+    } catch (const AssetError& error) {
+        found.asset = nullptr;
+        found.problem = "asset \"" + path + "\" cannot be loaded: " + error.what();
+        return found;
+    }
+    const TypeInfo* type = TypeRegistry::Global().FindFor(*found.asset);
+    found.kind = type != nullptr ? type->name : "settings asset";
+    return found;
+}
+
+std::string ResourceStore::ResolveAsset(const std::string& path,
+                                        const std::function<bool(Object*)>& accept) {
+    const AssetLookup found = FindAsset(path);
+    if (found.asset == nullptr) {
+        return found.problem;
+    }
+    if (accept(found.asset)) {
+        return {};
+    }
+    if (auto* sprite = dynamic_cast<Sprite*>(found.asset);
+        sprite != nullptr && accept(sprite->texture().get())) {
+        return {};
+    }
+    return "asset \"" + path + "\" of kind " + found.kind + " is not of the field's type";
 }
 
 GameObject* ResourceStore::LoadTemplate(const std::string& path) {
@@ -186,6 +294,10 @@ ScriptableObject* Resources::LoadAsset(const std::string& path, const std::type_
 
 bool Resources::Exists(const std::string& path) {
     return Runtime::Require().resources().AssetExists(path);
+}
+
+Sprite* Resources::LoadSprite(const std::string& path) {
+    return Runtime::Require().resources().LoadSprite(path);
 }
 
 GameObject* Resources::LoadTemplate(const std::string& path) {

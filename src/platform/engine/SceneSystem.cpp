@@ -156,6 +156,9 @@ Scene SceneSystem::Activate(const std::string& name, const nlohmann::json& docum
             return true;
         });
     }
+    for (GameObject* root : built.persistent) {
+        runtime_.DontDestroyOnLoad(root);
+    }
     for (GameObject* root : built.roots) {
         root->RefreshActive(true);
     }

@@ -614,11 +614,11 @@ void Animator::Deliver(const AnimationClip& clip, const AnimationEvent& event) {
 
 void Animator::LoadControllerAsset() {
     Runtime* runtime = Runtime::Current();
-    if (controller_ || controllerAsset_.empty() || runtime == nullptr) {
+    if (controller_ || controllerAsset_.path.empty() || runtime == nullptr) {
         return;
     }
     try {
-        controller_ = runtime->Context<AnimatorControllerStore>().Load(controllerAsset_);
+        controller_ = runtime->Context<AnimatorControllerStore>().Load(controllerAsset_.path);
         parametersOf_ = nullptr;
     } catch (const AssetError& error) {
         Debug::LogError("Animator '" + name() + "': " + error.what());

@@ -17,8 +17,9 @@
 // changes. A bad layer index, state or parameter name is logged and changes nothing. A clip
 // event that no component receives is logged once per clip and function.
 //
-// In scene files the "controller" field names a controller asset (see AnimatorControllerFile),
-// loaded when the animator is first enabled.
+// In scene files the "controller" field names a controller asset (see AnimatorControllerFile):
+// {"asset": path}, checked when the scene loads, or a bare path, loaded when the animator is
+// first enabled.
 #include <limits>
 #include <memory>
 #include <optional>
@@ -34,6 +35,37 @@
 #include "platform/engine/animation/AnimatorController.h"
 
 namespace Engine {
+
+// The controller asset an animator plays, as a scene file names it.
+struct AnimatorControllerAsset {
+    std::string path;
+};
+
+template <>
+struct FieldTraits<AnimatorControllerAsset> : PlainCopy<AnimatorControllerAsset> {
+    static void Read(const nlohmann::json& node, AnimatorControllerAsset& value,
+                     ReadContext& context, const std::string& path) {
+        value.path.clear();
+        if (node.is_null()) {
+            return;
+        }
+        if (node.is_string()) {
+            value.path = node.get<std::string>();
+            return;
+        }
+        context.ResolveReference(node, path, [&value](Object* object) {
+            const auto* controller = dynamic_cast<const RuntimeAnimatorController*>(object);
+            if (controller == nullptr) {
+                return false;
+            }
+            value.path = controller->assetPath();
+            return true;
+        });
+    }
+    static nlohmann::json Write(const AnimatorControllerAsset& value, WriteContext&) {
+        return value.path;
+    }
+};
 
 struct AnimatorStateInfo {
     std::string name;
@@ -179,7 +211,7 @@ class Animator final : public Behaviour {
 
     std::shared_ptr<RuntimeAnimatorController> controller_;
     // The controller asset named in a scene file; loaded at the first enable.
-    std::string controllerAsset_;
+    AnimatorControllerAsset controllerAsset_;
     float speed_ = 1.0f;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
     // Kept mutable so that the getters can catch up with a controller whose list changed.

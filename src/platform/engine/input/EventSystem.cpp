@@ -46,6 +46,9 @@ CanvasPlacement PlacementOf(const GameObject& object) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
+    if (!UI::UIPresence::Any(&UI::UIPresence::eventSystems)) {
+        return nullptr;
+    }
     for (EventSystem* system : FindObjectsOfType<EventSystem>()) {
         if (system->isActiveAndEnabled()) {
             return system;

@@ -18,6 +18,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/UIPresence.h"
 
 namespace Engine {
 
@@ -68,6 +69,7 @@ class EventSystem final : public Behaviour {
     void OnDisable() override;
 
   private:
+    UI::UIPresence::Share presence_{&UI::UIPresence::eventSystems};
     Ref<UI::Selectable> pressed_;
     bool pointerDown_ = false;
 };

@@ -7,9 +7,21 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/physics/ColliderSystem.h"
 
 namespace Engine {
+
+void Collider::OnEnable() {
+    if (Runtime* runtime = Runtime::Current()) {
+        physics_ = runtime->Context<ColliderSystem>().Join(*this);
+    }
+}
+
+void Collider::OnDisable() {
+    physics_.Leave();
+}
 
 int Collider::layer() const {
     return gameObject()->layer();

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MemberList.h"
 #include "platform/engine/world/Ray.h"
 
 namespace Engine {
@@ -34,8 +35,14 @@ class Collider : public Behaviour {
     [[nodiscard]] virtual std::optional<RaycastHit> Intersect(const Ray& ray,
                                                               float maxDistance) const = 0;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
   protected:
     Collider() = default;
+
+  private:
+    Membership physics_;  // place in the runtime's ColliderSystem while enabled
 };
 
 // An axis-aligned box of the object's own space (size: full edge lengths).

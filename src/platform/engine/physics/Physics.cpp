@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/physics/ColliderSystem.h"
 
 namespace Engine {
 namespace {
@@ -36,14 +37,20 @@ void CastAll(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInter
     if (maxDistance < 0.0f) {
         return;
     }
-    for (Collider* collider : FindObjectsOfType<Collider>()) {
-        if (!Hittable(*collider, layerMask, triggers)) {
-            continue;
+    Runtime* runtime = Runtime::Current();
+    ColliderSystem* colliders =
+        runtime != nullptr ? runtime->FindContext<ColliderSystem>() : nullptr;
+    if (colliders == nullptr) {
+        return;
+    }
+    colliders->ForEach([&](Collider& collider) {
+        if (!Hittable(collider, layerMask, triggers)) {
+            return;
         }
-        if (auto hit = collider->Intersect(ray, maxDistance)) {
+        if (auto hit = collider.Intersect(ray, maxDistance)) {
             visit(*hit);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ void Canvas::Layout() {
 }
 
 void Canvas::ForceUpdateCanvases() {
+    if (!UIPresence::Any(&UIPresence::canvases)) {
+        return;
+    }
     for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
         if (canvas->isRootCanvas()) {
             canvas->Layout();
@@ -102,6 +105,9 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::UpdateCanvases(glm::vec2 screenPixels) {
+    if (!UIPresence::Any(&UIPresence::canvases)) {
+        return;
+    }
     for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
         if (canvas->isRootCanvas()) {
             canvas->SetScreenSize(screenPixels);

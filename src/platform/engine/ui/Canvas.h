@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ui/UIPresence.h"
 
 namespace Engine::UI {
 
@@ -55,6 +56,7 @@ class Canvas final : public Behaviour {
     static void UpdateCanvases(glm::vec2 screenPixels);
 
   private:
+    UIPresence::Share presence_{&UIPresence::canvases};
     friend void RegisterTypes();
     void Layout();
 

@@ -141,3 +141,28 @@ TEST_F(PhysicsTest, RaysThatAreNotFiniteAreRefusedAndLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, OnlyEnabledLiveCollidersAreVisited) {
+    auto* nearest = Place<BoxCollider>("Nearest", {0, 0, 2});
+    auto* middle = Place<SphereCollider>("Middle", {0, 0, 4});
+    Place<BoxCollider>("Far", {0, 0, 6});
+    const auto first = [this] {
+        RaycastHit hit;
+        return Physics::Raycast(forward, hit, 100.0f) ? hit.transform->gameObject()->name()
+                                                      : std::string("none");
+    };
+    ASSERT_EQ(first(), "Nearest");
+
+    nearest->SetEnabled(false);
+    EXPECT_EQ(first(), "Middle") << "a disabled collider leaves the list";
+    Engine::Destroy(middle->gameObject());
+    Step();
+    EXPECT_EQ(first(), "Far") << "a destroyed collider leaves the list";
+    nearest->SetEnabled(true);
+    EXPECT_EQ(first(), "Nearest") << "and joins again when enabled";
+    EXPECT_EQ(Physics::RaycastAll(forward, 100.0f).size(), 2u);
+}
+
+}  // namespace
