@@ -25,9 +25,12 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/graphics/RectTransform.h"
+#include "platform/engine/input/EventSystem.h"
 #include "platform/engine/navigation/NavigationAgent.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/ui/UI.h"
 
 namespace {
 
@@ -255,6 +258,23 @@ void BM_FrameWith100WalkingAgents(benchmark::State& state) {
                  (static_cast<float>(i / kTilesPerSide) + 0.5f) * kTile});
             tile->AddComponent<Engine::BoxCollider>()->size = {kTile, 1.0f, kTile};
         }
+        // With an argument, the screens over the map: an event system and a canvas of that many
+        // panels, laid out each frame.
+        const auto panels = static_cast<int>(state.range(0));
+        if (panels > 0) {
+            Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+        }
+        auto* canvas = Engine::GameObject::Create("Canvas");
+        canvas->AddComponent<Engine::RectTransform>();
+        if (panels > 0) {
+            canvas->AddComponent<Engine::UI::Canvas>();
+        }
+        for (int i = 0; i < panels; ++i) {
+            auto* panel = Engine::GameObject::Create("panel");
+            panel->transform()->SetParent(canvas->transform(), false);
+            panel->AddComponent<Engine::RectTransform>()->SetSizeDelta({100.0f, 40.0f});
+            panel->AddComponent<Engine::UI::Image>();
+        }
         auto* tapper = Engine::GameObject::Create("tapper")->AddComponent<Tapper>();
         for (int i = kWalkers + 1; i < kMapBehaviours; ++i) {
             Engine::GameObject::Create("b")->AddComponent<Empty>();
@@ -272,7 +292,7 @@ void BM_FrameWith100WalkingAgents(benchmark::State& state) {
     }
     std::filesystem::remove_all(BenchDataFolder());
 }
-BENCHMARK(BM_FrameWith100WalkingAgents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith100WalkingAgents)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // The same 100 points moving at the same speed along the same lanes, with nothing else.
 void BM_PeerPlainLoopMovingPoints(benchmark::State& state) {

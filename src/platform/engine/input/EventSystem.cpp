@@ -46,11 +46,8 @@ CanvasPlacement PlacementOf(const GameObject& object) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    if (!UI::UIPresence::Any(&UI::UIPresence::eventSystems)) {
-        return nullptr;
-    }
-    for (EventSystem* system : FindObjectsOfType<EventSystem>()) {
-        if (system->isActiveAndEnabled()) {
+    for (EventSystem* system : UI::UIPresence::Listed(&UI::UIPresence::eventSystems)) {
+        if (UI::UIPresence::Live(*system) && system->isActiveAndEnabled()) {
             return system;
         }
     }

@@ -69,7 +69,7 @@ class EventSystem final : public Behaviour {
     void OnDisable() override;
 
   private:
-    UI::UIPresence::Share presence_{&UI::UIPresence::eventSystems};
+    UI::UIPresence::Member<EventSystem> presence_{&UI::UIPresence::eventSystems, this};
     Ref<UI::Selectable> pressed_;
     bool pointerDown_ = false;
 };

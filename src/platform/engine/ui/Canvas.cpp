@@ -94,22 +94,16 @@ void Canvas::Layout() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    if (!UIPresence::Any(&UIPresence::canvases)) {
-        return;
-    }
-    for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
-        if (canvas->isRootCanvas()) {
+    for (Canvas* canvas : UIPresence::Listed(&UIPresence::canvases)) {
+        if (UIPresence::Live(*canvas) && canvas->isRootCanvas()) {
             canvas->Layout();
         }
     }
 }
 
 void Canvas::UpdateCanvases(glm::vec2 screenPixels) {
-    if (!UIPresence::Any(&UIPresence::canvases)) {
-        return;
-    }
-    for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
-        if (canvas->isRootCanvas()) {
+    for (Canvas* canvas : UIPresence::Listed(&UIPresence::canvases)) {
+        if (UIPresence::Live(*canvas) && canvas->isRootCanvas()) {
             canvas->SetScreenSize(screenPixels);
             canvas->Layout();
         }

@@ -56,7 +56,7 @@ class Canvas final : public Behaviour {
     static void UpdateCanvases(glm::vec2 screenPixels);
 
   private:
-    UIPresence::Share presence_{&UIPresence::canvases};
+    UIPresence::Member<Canvas> presence_{&UIPresence::canvases, this};
     friend void RegisterTypes();
     void Layout();
 

@@ -1,44 +1,66 @@
 #pragma once
-// How many canvases and event systems exist in a runtime (alive or not, of any scene), so that
-// the UI pass skips its scans of every object in a frame of a runtime that holds no UI at all.
-// Each canvas and event system holds one UIPresence::Share while it exists.
+// The canvases and event systems of a runtime, in the order they were made, so that the UI pass
+// of a frame visits them alone instead of scanning every object. Each canvas and event system
+// holds a UIPresence::Member from its making to its end; the lists live in the runtime's context,
+// which outlives the runtime's objects. A listed component may be inactive, a template or
+// destroyed but not yet freed: Live() tells the ones a search of the scenes would find.
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/Runtime.h"
+
+namespace Engine {
+class EventSystem;
+}
 
 namespace Engine::UI {
 
+class Canvas;
+
 class UIPresence {
   public:
-    int canvases = 0;
-    int eventSystems = 0;
+    std::vector<Canvas*> canvases;
+    std::vector<EventSystem*> eventSystems;
 
-    // Whether the current runtime may hold one of the counted kind.
-    [[nodiscard]] static bool Any(int UIPresence::*count) {
+    // A copy of the current runtime's list of one kind (empty without a runtime), so that the
+    // caller may make or destroy components of that kind while it walks it.
+    template <class T>
+    [[nodiscard]] static std::vector<T*> Listed(std::vector<T*> UIPresence::*list) {
         Runtime* runtime = Runtime::Current();
         const UIPresence* presence =
             runtime != nullptr ? runtime->FindContext<UIPresence>() : nullptr;
-        return presence != nullptr && presence->*count > 0;
+        return presence != nullptr ? presence->*list : std::vector<T*>{};
     }
 
-    // One component's part of a count, from its making to its end. The count lives in the
-    // runtime's context, which outlives the runtime's objects.
-    class Share {
+    // Whether a search of the loaded scenes (active objects only) would find the component.
+    [[nodiscard]] static bool Live(const Component& component) {
+        const GameObject* object = component.gameObject();
+        return component.handle()->object != nullptr && object != nullptr &&
+               ObjectTree::Findable(*object, false);
+    }
+
+    // One component's place in its kind's list, from its making to its end.
+    template <class T>
+    class Member {
       public:
-        explicit Share(int UIPresence::*count) : count_(count) {
+        Member(std::vector<T*> UIPresence::*list, T* self) : list_(list), self_(self) {
             if (Runtime* runtime = Runtime::Current()) {
                 presence_ = &runtime->Context<UIPresence>();
-                ++(presence_->*count_);
+                (presence_->*list_).push_back(self_);
             }
         }
-        Share(const Share&) = delete;
-        Share& operator=(const Share&) = delete;
-        ~Share() {
+        Member(const Member&) = delete;
+        Member& operator=(const Member&) = delete;
+        ~Member() {
             if (presence_ != nullptr) {
-                --(presence_->*count_);
+                auto& members = presence_->*list_;
+                members.erase(std::remove(members.begin(), members.end(), self_), members.end());
             }
         }
 
       private:
-        int UIPresence::*count_;
+        std::vector<T*> UIPresence::*list_;
+        T* self_;
         UIPresence* presence_ = nullptr;
     };
 };
