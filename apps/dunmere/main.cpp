@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,6 +15,9 @@
 #include "platform/engine/AssetError.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#if DUNMERE_HAS_WINDOW
+#include "platform/window/Window.h"
+#endif
 
 namespace {
 
@@ -21,6 +25,29 @@ std::atomic<bool> stopRequested{false};
 
 void OnSignal(int) {
     stopRequested = true;
+}
+
+#if DUNMERE_HAS_WINDOW
+bool HasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+#endif
+
+// Why the program runs headless; empty when it opens a window.
+std::string HeadlessReason(bool headlessAsked) {
+    if (headlessAsked) {
+        return "--headless given";
+    }
+#if DUNMERE_HAS_WINDOW
+    if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY") &&
+        !HasEnvironment("SDL_VIDEODRIVER")) {
+        return "no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset)";
+    }
+    return {};
+#else
+    return "this build has no window (SDL2 or SDL2_ttf was not found)";
+#endif
 }
 
 }  // namespace
@@ -37,11 +64,27 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    "Folder for saved data (default: $XDG_DATA_HOME/dunmere)");
     app.add_option("--seed", seed, "Seed of the engine's random source");
+    std::string windowSize = "540x960";
+    bool touch = false;
+    std::string screenshot;
+    app.add_option("--window", windowSize, "The window's size in points, WxH (default 540x960)");
+    app.add_flag("--touch", touch, "The mouse acts as a finger");
+    app.add_option("--screenshot", screenshot, "Write the last frame as a PNG file")
+        ->needs("--frames");
     CLI11_PARSE(app, argc, argv);
 
-    if (!headless) {
-        Engine::Debug::LogWarning("This build has no window front end; running headless");
+    const std::string headlessReason = HeadlessReason(headless);
+    if (!headlessReason.empty() && !headless) {
+        Engine::Debug::LogWarning("Running headless: " + headlessReason);
     }
+#if DUNMERE_HAS_WINDOW
+    Engine::WindowOptions windowOptions;
+    windowOptions.touchMode = touch;
+    if (!Engine::Window::ParseSize(windowSize, windowOptions.size)) {
+        std::cerr << "--window: expected WxH (each 1-16384), got \"" << windowSize << "\"\n";
+        return 2;
+    }
+#endif
 
     Engine::RuntimeOptions options;
     options.dataFolder = dataDir;
@@ -60,11 +103,32 @@ int main(int argc, char** argv) {
                 runtime.RequestQuit();
             }
         });
+#if DUNMERE_HAS_WINDOW
+        std::unique_ptr<Engine::Window> window;
+        if (headlessReason.empty()) {
+            try {
+                window = std::make_unique<Engine::Window>(runtime, windowOptions);
+            } catch (const std::runtime_error& error) {
+                Engine::Debug::LogWarning(std::string("Running headless: ") + error.what());
+            }
+        }
+#endif
+        bool screenshotWritten = screenshot.empty();
         if (frames) {
-            runtime.Steps(*frames);
+            runtime.Steps(*frames);  // stops early when asked to quit
+#if DUNMERE_HAS_WINDOW
+            if (!screenshot.empty() && window) {
+                screenshotWritten = window->Screenshot(screenshot);
+            }
+#endif
             runtime.Shutdown();
         } else {
             runtime.Run();
+        }
+        if (!screenshotWritten) {
+            Engine::Debug::LogError("No screenshot written to " + screenshot +
+                                    (headlessReason.empty() ? "" : " (running headless)"));
+            return 1;
         }
     } catch (const Engine::AssetError& error) {
         Engine::Debug::LogError(error.what());
