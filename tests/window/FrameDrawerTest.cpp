@@ -189,6 +189,21 @@ TEST_F(FrameDrawerTest, TextsDrawInsideTheirRectangleAndAnEmptyOneDrawsNothing) 
     }
 }
 
+TEST_F(FrameDrawerTest, ALongTextWrapsAtSpacesInsideItsRectangle) {
+    RectTransform* canvas = MakeCanvas();
+    RectTransform* label = Child("Label", *canvas, {160.0f, 200.0f});
+    auto* text = label->gameObject()->AddComponent<UI::Text>();
+    text->SetColor(Color::white());
+    text->SetFontSize(20);
+    text->SetText("The expedition found three <b>old</b> coins by the river");
+    Draw();
+    // The box spans x 190..350 and y 380..580; lines stack down from its top.
+    const int inside = Lit(190, 380, 350, 580);
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(Lit(0, 0, 540, 960), inside) << "nothing beyond the box's sides";
+    EXPECT_GT(Lit(190, 380, 350, 520), 0) << "more than two lines";
+}
+
 TEST_F(FrameDrawerTest, AGroupAtAlphaZeroDrawsNothingOfItsSubtree) {
     RectTransform* canvas = MakeCanvas();
     RectTransform* panel = Child("Panel", *canvas, {400.0f, 400.0f});

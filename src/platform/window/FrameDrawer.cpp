@@ -671,18 +671,62 @@ void FrameDrawer::Impl::DrawText(const std::vector<UI::TextRun>& runs, UI::TextA
     };
     std::vector<Line> lines(1);
     const float pixels = scale * scaleY;
+    const SDL_FPoint topLeft = ToOutput(glm::vec2(corners[1]));
+    const SDL_FPoint bottomRight = ToOutput(glm::vec2(corners[3]));
+    const float boxWidth = bottomRight.x - topLeft.x;
+    const float boxHeight = bottomRight.y - topLeft.y;
     for (const UI::TextRun& run : runs) {
+        const bool bold = run.style.bold;
         const int size = std::max(1, static_cast<int>(std::lround(run.style.size * pixels)));
+        const int lineHeight = texts.LineHeight(bold, size);
+        const auto place = [&](const std::string& piece) {
+            Line& line = lines.back();
+            line.height = std::max(line.height, lineHeight);
+            if (!piece.empty()) {
+                const TextCache::Rendered rendered = texts.Get(piece, bold, size);
+                line.pieces.push_back({rendered, run.style.color});
+                line.width += rendered.width;
+            }
+        };
+        const auto fits = [&](const std::string& piece) {
+            return static_cast<float>(lines.back().width + texts.Width(piece, bold, size)) <=
+                   boxWidth;
+        };
         std::size_t begin = 0;
         while (begin <= run.text.size()) {
             const std::size_t end = std::min(run.text.find('\n', begin), run.text.size());
-            Line& line = lines.back();
-            line.height = std::max(line.height, texts.LineHeight(run.style.bold, size));
-            if (end > begin) {
-                const TextCache::Rendered rendered =
-                    texts.Get(run.text.substr(begin, end - begin), run.style.bold, size);
-                line.pieces.push_back({rendered, run.style.color});
-                line.width += rendered.width;
+            const std::string segment = run.text.substr(begin, end - begin);
+            if (fits(segment)) {
+                place(segment);
+            } else {
+                // Wrapped at spaces: words are kept whole (a word wider than the box overflows).
+                std::string current;
+                std::size_t from = 0;
+                while (from < segment.size()) {
+                    const std::size_t space = segment.find(' ', from);
+                    const std::size_t to = space == std::string::npos ? segment.size() : space + 1;
+                    const std::string word = segment.substr(from, to - from);
+                    std::string candidate = current + word;
+                    while (!candidate.empty() && candidate.back() == ' ') {
+                        candidate.pop_back();
+                    }
+                    if (!current.empty() && !fits(candidate)) {
+                        while (!current.empty() && current.back() == ' ') {
+                            current.pop_back();
+                        }
+                        place(current);
+                        lines.emplace_back();
+                        current = word;
+                    } else if (current.empty() && !lines.back().pieces.empty() &&
+                               !fits(candidate)) {
+                        lines.emplace_back();  // the word starts the next line
+                        current = word;
+                    } else {
+                        current += word;
+                    }
+                    from = to;
+                }
+                place(current);
             }
             if (end == run.text.size()) {
                 break;
@@ -695,10 +739,6 @@ void FrameDrawer::Impl::DrawText(const std::vector<UI::TextRun>& runs, UI::TextA
     for (const Line& line : lines) {
         total += line.height;
     }
-    const SDL_FPoint topLeft = ToOutput(glm::vec2(corners[1]));
-    const SDL_FPoint bottomRight = ToOutput(glm::vec2(corners[3]));
-    const float boxWidth = bottomRight.x - topLeft.x;
-    const float boxHeight = bottomRight.y - topLeft.y;
     const int column = static_cast<int>(alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
     float y = topLeft.y + (boxHeight - static_cast<float>(total)) * static_cast<float>(row) / 2.0f;

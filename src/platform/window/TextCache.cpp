@@ -68,6 +68,22 @@ int TextCache::LineHeight(bool bold, int pixelSize) {
     return font != nullptr ? TTF_FontLineSkip(font) : pixelSize + pixelSize / 6;
 }
 
+int TextCache::Width(const std::string& text, bool bold, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (text.empty()) {
+        return 0;
+    }
+    if (auto it = texts_.find({bold, pixelSize, text}); it != texts_.end()) {
+        return it->second.rendered.width;
+    }
+    TTF_Font* font = Font(bold, pixelSize);
+    int width = 0;
+    if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &width, nullptr) != 0) {
+        width = static_cast<int>(text.size()) * pixelSize * 11 / 20;
+    }
+    return width;
+}
+
 TextCache::Rendered TextCache::Get(const std::string& text, bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto [it, added] = texts_.try_emplace({bold, pixelSize, text});

@@ -29,6 +29,8 @@ class TextCache {
 
     // The text at a pixel size (clamped to 1..512); cached until unused for a while.
     [[nodiscard]] Rendered Get(const std::string& text, bool bold, int pixelSize);
+    // The width the text would take at a pixel size, without rendering it.
+    [[nodiscard]] int Width(const std::string& text, bool bold, int pixelSize);
     // The line height of the font at a pixel size.
     [[nodiscard]] int LineHeight(bool bold, int pixelSize);
     // Drops what was not used since the last few calls (one per frame).
