@@ -19,14 +19,14 @@ constexpr std::uint64_t KeepFrames = 120;
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer& renderer) : renderer_(&renderer) {
-    if (TTF_WasInit() == 0) {
-        if (TTF_Init() != 0) {
-            Debug::LogError(std::string("Cannot start the font renderer: ") + TTF_GetError());
-            fontMissing_[0] = fontMissing_[1] = true;
-            return;
-        }
-        ttfStarted_ = true;
+    // The font library counts its starts: each cache starts it and quits it once.
+    if (TTF_Init() != 0) {
+        Debug::LogError(std::string("Cannot start the font renderer: ") + TTF_GetError() +
+                        "; texts are drawn as boxes");
+        fontMissing_[0] = fontMissing_[1] = true;
+        return;
     }
+    ttfStarted_ = true;
 }
 
 TextCache::~TextCache() {
