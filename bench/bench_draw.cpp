@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "BenchRuntime.h"
 #include "platform/PlatformTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-
-std::filesystem::path BenchDataFolder() {
-    return std::filesystem::temp_directory_path() /
-           ("dunmere-bench-draw-" + std::to_string(getpid()));
-}
 
 // A surface with a software renderer over it.
 struct Target {
@@ -112,10 +108,8 @@ void BM_DrawFrame(benchmark::State& state) {
     Engine::RegisterEngineTypes();
     Engine::Debug::SetStandardErrorEnabled(false);
     {
-        Engine::RuntimeOptions options;
-        options.dataFolder = BenchDataFolder();
-        options.clock = std::make_unique<Engine::ManualClock>(1.0 / 60.0);
-        Engine::Runtime runtime(std::move(options));
+        BenchSupport::BenchRuntime bench("draw");
+        Engine::Runtime& runtime = bench.runtime();
         Engine::Screen::SetSize(kWidth, kHeight);
         BuildScene();
         runtime.Step();  // lays the canvas out
@@ -132,7 +126,6 @@ void BM_DrawFrame(benchmark::State& state) {
             benchmark::DoNotOptimize(target.surface->pixels);
         }
     }
-    std::filesystem::remove_all(BenchDataFolder());
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "BenchRuntime.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "sdk/SdkTypes.h"
@@ -25,11 +26,6 @@ using Vorlin::Tools::Runtime::MainThreadExecutor;
 
 constexpr int kProducers = 4;
 constexpr int kPerProducer = 1024;
-
-std::filesystem::path BenchDataFolder() {
-    return std::filesystem::temp_directory_path() /
-           ("dunmere-bench-executor-" + std::to_string(getpid()));
-}
 
 // Producer threads that each run `work` once per round; the caller waits for the round's end.
 class Producers {
@@ -81,10 +77,8 @@ void BM_ExecutorEnqueueFromThreadsAndDrain(benchmark::State& state) {
     Vorlin::RegisterSdkTypes();
     Engine::Debug::SetStandardErrorEnabled(false);
     {
-        Engine::RuntimeOptions options;
-        options.dataFolder = BenchDataFolder();
-        options.clock = std::make_unique<Engine::ManualClock>(1.0 / 60.0);
-        Engine::Runtime runtime(std::move(options));
+        BenchSupport::BenchRuntime bench("executor");
+        Engine::Runtime& runtime = bench.runtime();
         MainThreadExecutor::Reset();
         MainThreadExecutor::ExecuteInUpdate([] {});
         runtime.Step();  // the executor exists and has started
@@ -105,7 +99,6 @@ void BM_ExecutorEnqueueFromThreadsAndDrain(benchmark::State& state) {
         PerAction(state);
     }
     MainThreadExecutor::Reset();
-    std::filesystem::remove_all(BenchDataFolder());
 }
 BENCHMARK(BM_ExecutorEnqueueFromThreadsAndDrain)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

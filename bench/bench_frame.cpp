@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "BenchRuntime.h"
 #include "platform/PlatformTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -41,18 +42,12 @@ class Empty : public Engine::Behaviour {
 
 constexpr int kBehaviours = 10000;
 
-std::filesystem::path BenchDataFolder() {
-    return std::filesystem::temp_directory_path() / ("dunmere-bench-" + std::to_string(getpid()));
-}
-
 void BM_FrameWithEmptyUpdates(benchmark::State& state) {
     Engine::RegisterEngineTypes();
     Engine::Debug::SetStandardErrorEnabled(false);
     {
-        Engine::RuntimeOptions options;
-        options.dataFolder = BenchDataFolder();
-        options.clock = std::make_unique<Engine::ManualClock>(1.0 / 60.0);
-        Engine::Runtime runtime(std::move(options));
+        BenchSupport::BenchRuntime bench("frame");
+        Engine::Runtime& runtime = bench.runtime();
         for (int i = 0; i < kBehaviours; ++i) {
             Engine::GameObject::Create("b")->AddComponent<Empty>();
         }
@@ -65,7 +60,6 @@ void BM_FrameWithEmptyUpdates(benchmark::State& state) {
             benchmark::Counter(kBehaviours, benchmark::Counter::kIsIterationInvariantRate |
                                                 benchmark::Counter::kInvert);
     }
-    std::filesystem::remove_all(BenchDataFolder());
 }
 BENCHMARK(BM_FrameWithEmptyUpdates)->Unit(benchmark::kMicrosecond);
 
@@ -95,10 +89,8 @@ enum class Drive { System, OneHookEach, OneHookEachCopied };
 void RunAnimated(benchmark::State& state, Drive drive) {
     Engine::Debug::SetStandardErrorEnabled(false);
     {
-        Engine::RuntimeOptions options;
-        options.dataFolder = BenchDataFolder();
-        options.clock = std::make_unique<Engine::ManualClock>(1.0 / 60.0);
-        Engine::Runtime runtime(std::move(options));
+        BenchSupport::BenchRuntime bench("frame");
+        Engine::Runtime& runtime = bench.runtime();
         auto clip = std::make_shared<Engine::AnimationClip>("walk", 1.0f, true);
         auto controller = std::make_shared<Engine::AnimatorController>("Worker");
         controller->AddLayer({"Base", {{"Walk", clip}}, ""});
@@ -149,7 +141,6 @@ void RunAnimated(benchmark::State& state, Drive drive) {
         }
         hooks.clear();
     }
-    std::filesystem::remove_all(BenchDataFolder());
 }
 
 void BM_FrameWith500Animators(benchmark::State& state) {
@@ -234,10 +225,8 @@ std::shared_ptr<Engine::AnimatorController> WalkerController() {
 void BM_FrameWith100WalkingAgents(benchmark::State& state) {
     Engine::Debug::SetStandardErrorEnabled(false);
     {
-        Engine::RuntimeOptions options;
-        options.dataFolder = BenchDataFolder();
-        options.clock = std::make_unique<Engine::ManualClock>(1.0 / 60.0);
-        Engine::Runtime runtime(std::move(options));
+        BenchSupport::BenchRuntime bench("frame");
+        Engine::Runtime& runtime = bench.runtime();
         const auto controller = WalkerController();
         std::vector<Engine::NavigationAgent*> agents;
         for (int i = 0; i < kWalkers; ++i) {
@@ -290,7 +279,6 @@ void BM_FrameWith100WalkingAgents(benchmark::State& state) {
             state.SkipWithError("a tap missed the map");
         }
     }
-    std::filesystem::remove_all(BenchDataFolder());
 }
 BENCHMARK(BM_FrameWith100WalkingAgents)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond);
 
