@@ -22,4 +22,16 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& file) {
     return contents;
 }
 
+bool IsSafeRelativePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') {
+        return false;
+    }
+    for (const auto& part : std::filesystem::path(path)) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace Engine

@@ -16,19 +16,6 @@
 namespace Engine {
 namespace {
 
-// Paths are relative and may not climb out of their folder.
-bool SafeRelative(const std::string& path) {
-    if (path.empty() || path.front() == '/') {
-        return false;
-    }
-    for (const auto& part : std::filesystem::path(path)) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
-
 class AssetContext final : public ReadContext {
   public:
     AssetContext(ResourceStore& store, std::string file) : store_(store), file_(std::move(file)) {}
@@ -74,7 +61,8 @@ ResourceStore::ResourceStore(Runtime& runtime, std::filesystem::path assetsFolde
 ResourceStore::~ResourceStore() = default;
 
 bool ResourceStore::AssetExists(const std::string& path) const {
-    return SafeRelative(path) && std::filesystem::is_regular_file(resources_ / (path + ".json"));
+    return IsSafeRelativePath(path) &&
+           std::filesystem::is_regular_file(resources_ / (path + ".json"));
 }
 
 ScriptableObject* ResourceStore::LoadAsset(const std::string& path, const TypeInfo& expected) {
@@ -154,7 +142,7 @@ Sprite* ResourceStore::ReadSprite(const std::string& path) {
     }
     const std::string display = "Resources/" + path + ".png";
     const auto file = resources_ / (path + ".png");
-    if (!SafeRelative(path) || !std::filesystem::is_regular_file(file)) {
+    if (!IsSafeRelativePath(path) || !std::filesystem::is_regular_file(file)) {
         throw AssetError(display, "", "sprite not found");
     }
     const std::optional<std::string> bytes = ReadFileText(file);
@@ -206,7 +194,7 @@ AssetLookup ResourceStore::FindAsset(const std::string& path) {
                 return found;
             }
             found.asset = ReadAsset(path, *TypeRegistry::Global().Find<ScriptableObject>());
-        } else if (SafeRelative(path) &&
+        } else if (IsSafeRelativePath(path) &&
                    std::filesystem::is_regular_file(resources_ / (path + ".png"))) {
             found.asset = ReadSprite(path);
             found.kind = "Sprite";
@@ -246,7 +234,7 @@ GameObject* ResourceStore::LoadTemplate(const std::string& path) {
         return it->second;
     }
     const std::string display = "templates/" + path + ".json";
-    if (!SafeRelative(path) ||
+    if (!IsSafeRelativePath(path) ||
         !std::filesystem::is_regular_file(templatesFolder_ / (path + ".json"))) {
         Debug::LogError("Template not found: " + display);
         return nullptr;
@@ -271,7 +259,7 @@ GameObject* ResourceStore::LoadTemplate(const std::string& path) {
 }
 
 std::optional<std::string> ResourceStore::LoadText(const std::string& path) const {
-    if (!SafeRelative(path)) {
+    if (!IsSafeRelativePath(path)) {
         return std::nullopt;
     }
     for (const char* suffix : {"", ".json", ".txt"}) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/AssetError.h"
+#include "platform/engine/FileText.h"
 #include "platform/engine/ObjectFile.h"
 #include "platform/engine/Runtime.h"
 
@@ -390,19 +391,6 @@ class ControllerReader {
     std::map<std::string, std::shared_ptr<AnimationClip>> clips_;
 };
 
-// Paths are relative and may not climb out of the resources folder.
-bool SafeRelative(const std::string& path) {
-    if (path.empty() || path.front() == '/') {
-        return false;
-    }
-    for (const auto& part : std::filesystem::path(path)) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::shared_ptr<AnimatorController> ReadAnimatorController(const nlohmann::json& document,
@@ -417,7 +405,7 @@ std::shared_ptr<AnimatorController> AnimatorControllerStore::Load(const std::str
         return found->second;
     }
     const std::string display = "Resources/" + path + ".json";
-    if (!SafeRelative(path)) {
+    if (!IsSafeRelativePath(path)) {
         throw AssetError(display, "", "not a path inside the resources folder");
     }
     const auto file = runtime_.assetsFolder() / "Resources" / (path + ".json");

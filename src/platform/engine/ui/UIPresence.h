@@ -22,14 +22,15 @@ class UIPresence {
     std::vector<Canvas*> canvases;
     std::vector<EventSystem*> eventSystems;
 
-    // A copy of the current runtime's list of one kind (empty without a runtime), so that the
-    // caller may make or destroy components of that kind while it walks it.
+    // The current runtime's list of one kind (empty without a runtime). The frame's UI pass only
+    // reads and lays out what it lists; it makes and destroys no components while it walks it.
     template <class T>
-    [[nodiscard]] static std::vector<T*> Listed(std::vector<T*> UIPresence::*list) {
+    [[nodiscard]] static const std::vector<T*>& Listed(std::vector<T*> UIPresence::*list) {
+        static const std::vector<T*> none;
         Runtime* runtime = Runtime::Current();
         const UIPresence* presence =
             runtime != nullptr ? runtime->FindContext<UIPresence>() : nullptr;
-        return presence != nullptr ? presence->*list : std::vector<T*>{};
+        return presence != nullptr ? presence->*list : none;
     }
 
     // Whether a search of the loaded scenes (active objects only) would find the component.
