@@ -1,0 +1,57 @@
+#pragma once
+// The game's process-wide state: the values that outlive a map scene and are shared by every map
+// of a run (the game manager's multipliers, the active map's key prefix and the progression
+// flags), and the tutorial flags that hold other features back while a tutorial runs. One
+// resettable place, so that a test (or a restarted run in the harness) starts clean.
+//
+//   Dunmere::Game().game.profitMultiplier *= 2;
+//   if (Dunmere::Game().tutorial._isTuto) return;
+//   Dunmere::GameStateSlot::Reset();          // also part of Vorlin::Tools::ResetServiceState()
+#include <string>
+
+#include "sdk/toolkit/Services/ProcessState.h"
+
+namespace Dunmere {
+
+// The game manager's statics: one value per process, shared by all map scenes of a run.
+struct GameManagerStatics {
+    // Multiplier of the coins a worker delivers; doubled and halved by the profit boosts.
+    int profitMultiplier = 1;
+    // Multiplier of the workers' walking speed and acceleration; moved by the speed boost.
+    float speedMultiplier = 1.0f;
+    // The active map scene's name in lower case: the prefix of every per-map save key.
+    std::string sceneName;
+    // Highest map build index the player has reached.
+    int lastUnlockedMapIndex = 1;
+    // The player has left the first map for the next one.
+    bool hasAscended = false;
+    // The strong-worker artefact has a level above 0.
+    bool hasArtifact = false;
+};
+
+// The tutorial manager's flags (all false until a tutorial sets them).
+struct TutorialFlags {
+    bool _isTuto = false;
+    bool _isAscend = false;
+    bool _isEcavation = false;
+    bool _isCamLocked = false;
+};
+
+struct GameState {
+    GameManagerStatics game;
+    TutorialFlags tutorial;
+};
+
+using GameStateSlot = Vorlin::Tools::ProcessState<GameState>;
+
+// The one game state of the process.
+[[nodiscard]] inline GameState& Game() {
+    return GameStateSlot::Get();
+}
+
+// The per-map save key: the active map's prefix followed by a suffix that starts with "_".
+[[nodiscard]] inline std::string MapKey(const std::string& prefix, const char* suffix) {
+    return prefix + suffix;
+}
+
+}  // namespace Dunmere
