@@ -9,6 +9,7 @@
 //   Dunmere::GameStateSlot::Reset();          // also part of Vorlin::Tools::ResetServiceState()
 #include <string>
 
+#include "game/GameTools/PoolRegistry.h"
 #include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Dunmere {
@@ -40,6 +41,7 @@ struct TutorialFlags {
 struct GameState {
     GameManagerStatics game;
     TutorialFlags tutorial;
+    PoolRegistry pools;
 };
 
 using GameStateSlot = Vorlin::Tools::ProcessState<GameState>;
