@@ -1,7 +1,11 @@
 #include "game/GameTypes.h"
 
+#include "game/Boot/GameManager.h"
+#include "game/GameTools/GameToolsTypes.h"
 #include "sdk/SdkTypes.h"
 
 void RegisterGameTypes() {
     Vorlin::RegisterSdkTypes();
+    Dunmere::RegisterBootTypes();
+    Dunmere::RegisterGameToolsTypes();
 }
