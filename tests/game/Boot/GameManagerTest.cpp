@@ -92,6 +92,15 @@ TEST_F(GameManagerTest, EachMapStartsBothMultipliersFromOne) {
     EXPECT_FLOAT_EQ(Game().game.speedMultiplier, 1.0f);
 }
 
+TEST_F(GameManagerTest, LoadMapWithoutTheBootstrapsLoaderIsAnErrorAndChangesNothing) {
+    Boot({.assetsFolder = FourMapBuild()});
+    LoadMapDirectly(1);
+    GameManager::LoadMap(2);
+    EXPECT_TRUE(log().Contains(LogType::Error, "there is no map loader"));
+    Step(3);
+    EXPECT_EQ(ActiveIndex(), 1);
+}
+
 TEST_F(GameManagerTest, EscapeQuitsFromTheMap) {
     BootOnFirstMap();
     const int frame = Engine::Time::frameCount();
