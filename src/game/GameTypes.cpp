@@ -1,9 +1,13 @@
 #include "game/GameTypes.h"
 
+#include "game/Boot/GameManager.h"
+#include "game/GameTools/GameToolsTypes.h"
 #include "game/GameTools/PoolScript.h"
 #include "sdk/SdkTypes.h"
 
 void RegisterGameTypes() {
     Vorlin::RegisterSdkTypes();
+    Dunmere::RegisterBootTypes();
+    Dunmere::RegisterGameToolsTypes();
     Dunmere::RegisterPoolTypes();
 }
