@@ -16,8 +16,21 @@ ObjectTree::~ObjectTree() {
 }
 
 bool ObjectTree::Findable(const GameObject& object, bool includeInactive) {
-    return !object.destroying_ && !object.isTemplate_ &&
-           (includeInactive || object.activeInHierarchy_);
+    if (object.destroying_ || object.isTemplate_) {
+        return false;
+    }
+    if (includeInactive || object.activeInHierarchy_) {
+        return true;
+    }
+    // While a scene comes alive its objects awake one after the other; one that has not had its
+    // turn yet is already active in the loaded scene, and a lookup from an earlier Awake finds it.
+    for (const Transform* node = object.transform(); node != nullptr; node = node->parent()) {
+        const GameObject& holder = *node->gameObject();
+        if (!holder.activeSelf_ || holder.staged_ || holder.destroying_) {
+            return false;
+        }
+    }
+    return true;
 }
 
 GameObject* ObjectTree::Create(std::string name, int sceneHandle) {

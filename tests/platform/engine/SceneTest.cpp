@@ -6,6 +6,7 @@
 #include "harness/Harness.h"
 #include "platform/engine/AssetError.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneSystem.h"
 #include "platform/engine/TypeRegistry.h"
@@ -32,8 +33,12 @@ class Digger : public Engine::Behaviour {
     Engine::Ref<Engine::GameObject> target;
     Engine::Ref<Digger> partner;
     std::vector<std::string> awakenWith;
+    std::size_t diggersSeenAtAwake = 0;
 
-    void Awake() override { awakenWith.push_back(partner ? partner->name() : "none"); }
+    void Awake() override {
+        awakenWith.push_back(partner ? partner->name() : "none");
+        diggersSeenAtAwake = Engine::FindObjectsOfType<Digger>().size();
+    }
     void Hit(int amount) { hits += amount; }
     void Rename(const std::string& text) { label = text; }
     void Reset() { hits = 0; }
@@ -315,6 +320,19 @@ TEST_F(SceneTest, MessagesByNameReachRegisteredMethods) {
     EXPECT_TRUE(log().Contains(Engine::LogType::Error, "SendMessage Missing has no receiver!"));
     worker->SendMessage("Reset");
     EXPECT_EQ(digger->hits, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// As a scene comes alive, an Awake already finds the objects that awake after it (the game's
+// managers are found and started by one object's Awake), never the inactive ones.
+TEST_F(SceneTest, AnAwakeFindsTheSceneObjectsThatAwakeAfterIt) {
+    runtime().scenes().LoadNow("Boot", Engine::LoadSceneMode::Single);
+    auto* worker = Engine::GameObject::Find("Worker")->GetComponent<Digger>();
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->diggersSeenAtAwake, 2u) << "its own and the later Helper's";
 }
 
 }  // namespace
