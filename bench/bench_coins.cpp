@@ -27,7 +27,9 @@ using Vorlin::Services::CustomUserData::DataSave;
 
 // An amount of that many digits: 1 followed by zeros.
 BigInteger AmountOf(std::int64_t digits) {
-    return BigInteger::Parse("1" + std::string(static_cast<std::size_t>(digits - 1), '0'));
+    std::string text(static_cast<std::size_t>(digits), '0');
+    text.front() = '1';
+    return BigInteger::Parse(text);
 }
 
 // A map's purse on a runtime of its own, initialised as a map start does.
@@ -114,11 +116,14 @@ std::string ShortUint64(std::uint64_t value) {
     static constexpr const char* kSuffixes[] = {"", "K", "M", "B", "T", "Qa", "Qi"};
     const std::size_t group = (num.size() - 1) / 3;
     const std::size_t whole = (num.size() - 1) % 3 + 1;
-    std::string shortText = num.substr(0, whole);
+    // Built by appends: GCC 12 at -O3 takes the concatenation for an overlapping copy.
+    std::string shortText(num, 0, whole);
     if (whole < 3) {
-        shortText += "." + num.substr(whole, 3 - whole);
+        shortText.push_back('.');
+        shortText.append(num, whole, 3 - whole);
     }
-    return shortText + kSuffixes[group];
+    shortText.append(kSuffixes[group]);
+    return shortText;
 }
 
 void BM_GetSuffixUint64(benchmark::State& state) {
