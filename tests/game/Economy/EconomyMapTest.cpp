@@ -44,11 +44,21 @@ using Vorlin::Services::Monetization::MonetizationServices;
 using Vorlin::Tools::ServiceLocator;
 using namespace std::chrono_literals;
 
-// Stands in for the game manager's map start: the key prefix from the scene's name, then the two
-// Inits (rows 4 and 11 of its order). Registered by these tests only.
+// Stands in for the game manager's map start, when the scene's objects are created (it is the
+// scene's last object): the key prefix from the scene's name, then the two Inits (rows 4 and 11
+// of its order). Registered by these tests only.
 class EconomyTestMapStart final : public Engine::Behaviour {
   public:
-    void Start() override {
+    // What the rows before run (the tutorial manager setting its flags, say); the test's own.
+    static std::function<void()>& BeforeInits() {
+        static std::function<void()> before;
+        return before;
+    }
+
+    void Awake() override {
+        if (BeforeInits()) {
+            BeforeInits()();
+        }
         std::string name = Engine::SceneManager::GetActiveScene().name();
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -142,8 +152,10 @@ class EconomyMapTest : public TestHarness::GameTest {
         GameTest::SetUp();
         Engine::TypeRegistry::Global().Add<EconomyTestMapStart, Engine::Behaviour>(
             "EconomyTestMapStart");
+        EconomyTestMapStart::BeforeInits() = nullptr;
     }
     void TearDown() override {
+        EconomyTestMapStart::BeforeInits() = nullptr;
         MonetizationManager::Reset();
         GameTest::TearDown();
     }
@@ -424,9 +436,8 @@ TEST_F(EconomyMapTest, TheTutorialsHoldTheRewardBackUntilTheNextReturn) {
     BootMap();
     Quit();
     AdvanceWallClock(20min);
-    Restart();
-    Game().tutorial._isTuto = true;
-    Step();
+    EconomyTestMapStart::BeforeInits() = [] { Game().tutorial._isTuto = true; };
+    RestartMap();
     EXPECT_FALSE(Shown(Panel));
     EXPECT_FALSE(DataSave::Get<bool>("is_first_login"));
     Game().tutorial._isTuto = false;
@@ -473,6 +484,22 @@ TEST_F(EconomyMapTest, TheRewardedAdTriplesTheOfferOnlyWhenItGrantsTheReward) {
     EXPECT_EQ(Currency().coins, BigInteger(500 + 88500));
     EXPECT_EQ(Stored("map0_coins"), "89000");
     EXPECT_EQ(ads.shows, 3);
+}
+
+TEST_F(EconomyMapTest, PlayMinutesAddUpOverRunsThatQuit) {
+    BootMap();
+    Step(600);  // 10 s with the focus
+    EXPECT_NEAR(Earnings().GetElapsedTime(), 10.0f / 60.0f, 0.01f);
+    Pause();
+    EXPECT_EQ(DataSave::Get<float>("session_time"), 0.0f) << "earlier runs only";
+    Resume();
+    Quit();
+    const float first = DataSave::Get<float>("session_time");
+    EXPECT_NEAR(first, 10.0f / 60.0f, 0.01f);
+    RestartMap();
+    EXPECT_EQ(Earnings().totalTime, first);
+    Step(300);
+    EXPECT_NEAR(Earnings().GetElapsedTime(), first + 5.0f / 60.0f, 0.01f);
 }
 
 TEST_F(EconomyMapTest, BoundsTheWrongWayRoundStopTheStartNamingTheFields) {
