@@ -161,8 +161,8 @@ class EconomyMapTest : public TestHarness::GameTest {
     }
 
     // Boots the build on Map0 and runs its first frame (the map start).
-    void BootMap() {
-        Boot({.assetsFolder = Build()});
+    void BootMap(std::optional<Platform::AdMediationSimulatorSettings> ads = std::nullopt) {
+        Boot({.assetsFolder = Build(), .ads = std::move(ads)});
         Step();
     }
     void RestartMap() {
@@ -181,27 +181,32 @@ class EconomyMapTest : public TestHarness::GameTest {
         return DataSave::Exist(key) ? DataSave::Get<std::string>(key) : "(none)";
     }
 
+    // The monetization front started, outside Europe, on its own services over the network.
+    void StartMonetization() {
+        Platform::Vendors::SetGeolocation(std::make_unique<Platform::ScriptedGeolocationBridge>(
+            Platform::ScriptedGeolocationBridge::Answers{}));
+        auto started = MonetizationManager::Instance().Init();
+        EXPECT_TRUE(StepUntil([&started] { return !started.IsPending(); }));
+        EXPECT_TRUE(MonetizationManager::Instance().IsCorrectlyInit());
+    }
+
     // The monetization front started on the scripted advertising service.
     ScriptedAds& StartAds() {
-        auto bridge = std::make_unique<Platform::ScriptedGeolocationBridge>(
-            Platform::ScriptedGeolocationBridge::Answers{});
-        Platform::Vendors::SetGeolocation(std::move(bridge));
         MonetizationServices::SetAdsFactory([this] {
             auto made = std::make_unique<ScriptedAds>();
             ads_ = made.get();
             return made;
         });
         MonetizationServices::SetPurchasesFactory([] { return std::make_unique<NoPurchases>(); });
-        auto started = MonetizationManager::Instance().Init();
-        EXPECT_TRUE(StepUntil([&started] { return !started.IsPending(); }));
-        EXPECT_TRUE(MonetizationManager::Instance().IsCorrectlyInit());
+        StartMonetization();
         EXPECT_NE(ads_, nullptr);
         return *ads_;
     }
 
     // A first start, then the rate set to 100, the game quit and restarted after `away`.
-    void ComeBackAfter(std::chrono::seconds away) {
-        BootMap();
+    void ComeBackAfter(std::chrono::seconds away,
+                       std::optional<Platform::AdMediationSimulatorSettings> ads = std::nullopt) {
+        BootMap(std::move(ads));
         DataSave::Set<std::string>("map0_coins_per_sec", "100");
         Quit();
         AdvanceWallClock(away);
@@ -484,6 +489,22 @@ TEST_F(EconomyMapTest, TheRewardedAdTriplesTheOfferOnlyWhenItGrantsTheReward) {
     EXPECT_EQ(Currency().coins, BigInteger(500 + 88500));
     EXPECT_EQ(Stored("map0_coins"), "89000");
     EXPECT_EQ(ads.shows, 3);
+}
+
+TEST_F(EconomyMapTest, WatchPlaysTheNetworksAdAndPaysTripleOnceItIsWatched) {
+    Platform::AdMediationSimulatorSettings network;
+    network.rewardedVideo = {1.0, 0.5, 2.0, Platform::AdShowOutcome::Completed};
+    ComeBackAfter(3594s, network);
+    MonetizationServices::SetPurchasesFactory([] { return std::make_unique<NoPurchases>(); });
+    StartMonetization();
+    ASSERT_TRUE(StepUntil([] { return MonetizationManager::Instance().IsRewardedReady(); }));
+    ASSERT_TRUE(Click("Canvas/WelcomeBack/Panel/Watch"));
+    ASSERT_TRUE(StepUntil([] { return ads().Showing().has_value(); }, 2.0));
+    EXPECT_EQ(Currency().coins, BigInteger(500));
+    ASSERT_TRUE(StepUntil([this] { return !Earnings()._isWatchingReward; }, 5.0));
+    EXPECT_EQ(Currency().coins, BigInteger(89000));
+    EXPECT_FALSE(Shown(Panel));
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(EconomyMapTest, PlayMinutesAddUpOverRunsThatQuit) {
