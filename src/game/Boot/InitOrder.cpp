@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "game/Economy/CurrencyManager.h"
+#include "game/Economy/OfflineEarnings.h"
 #include "platform/engine/Log.h"
 
 namespace Dunmere {

@@ -131,6 +131,13 @@ ScriptableObject* ResourceStore::ReadAsset(const std::string& path, const TypeIn
     }
     asset->SetName(std::filesystem::path(path).filename().string());
     asset->SetAssetPath(path);
+    try {
+        asset->OnAfterLoad(*this);
+    } catch (const AssetError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw AssetError(display, "", error.what());
+    }
     ScriptableObject* raw = asset.get();
     assets_.emplace(path, std::move(asset));
     return raw;

@@ -4,7 +4,15 @@
 
 namespace Engine {
 
+class ResourceStore;
+
 class ScriptableObject : public Object {
+  public:
+    // Runs once the asset's fields have been read from its file, before anyone sees it: an asset
+    // that takes more data from a file beside it (a table it imports) reads that here. An
+    // exception fails the load as a bad file does (an AssetError keeps its own file and place).
+    virtual void OnAfterLoad(const ResourceStore& store) { (void)store; }
+
   protected:
     ScriptableObject() = default;
 };

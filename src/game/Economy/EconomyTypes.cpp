@@ -1,0 +1,19 @@
+#include "game/Economy/EconomyTypes.h"
+
+#include "game/Economy/CurrencyManager.h"
+#include "game/Economy/CurrencyText.h"
+#include "game/Economy/EconomyTables.h"
+#include "game/Economy/OfflineEarnings.h"
+#include "game/Economy/WelcomeBackPanelUI.h"
+
+namespace Dunmere {
+
+void RegisterEconomyTypes() {
+    RegisterEconomyTableTypes();
+    RegisterCurrencyManagerType();
+    RegisterCurrencyTextType();
+    RegisterWelcomeBackPanelUIType();
+    RegisterOfflineEarningsType();
+}
+
+}  // namespace Dunmere
