@@ -40,7 +40,16 @@ bool InitOrder::Run(std::string_view mapName) const {
         return false;
     }
     for (const auto& [row, manager] : found) {
-        row->init(*manager);
+        try {
+            row->init(*manager);
+        } catch (const std::exception& error) {
+            // A manager set up wrongly on its map: the managers after it read what it restores,
+            // so none of them starts either.
+            Engine::Debug::LogError("The map \"" + std::string(mapName) + "\" could not start " +
+                                    row->manager + " (" + std::to_string(row->number) + "): " +
+                                    error.what() + "; the managers after it were not initialised");
+            return false;
+        }
     }
     return true;
 }
@@ -53,14 +62,14 @@ InitOrder MapInitOrder() {
         Pending(1, "CameraController"),  // + Tick, FixedTick (GameManager)
         Pending(2, "UIManager"),
         Pending(3, "TutorialManager"),  // + AfterInit at GameManager::Start
-        Pending(4, "CurrencyManager"),  // Row<CurrencyManager>(4, "CurrencyManager")
+        Row<CurrencyManager>(4, "CurrencyManager"),
         Pending(5, "ArtefactManager"),
         Pending(6, "RessourcesManager"),  // + Tick
         Pending(7, "DepositScript"),
         Pending(8, "FogManager"),
         Pending(9, "WorkersController"),  // + Tick
         Pending(10, "BoatController"),
-        Pending(11, "OfflineEarnings"),  // Row<OfflineEarnings>(11, "OfflineEarnings")
+        Row<OfflineEarnings>(11, "OfflineEarnings"),
         Pending(12, "LevelManager"),
         Pending(13, "CampScript"),
         Pending(14, "PermanentProfitBoost"),  // + Tick, boost bindings

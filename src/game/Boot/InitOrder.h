@@ -8,7 +8,8 @@
 //   Row<CurrencyManager>(4, "CurrencyManager"),   // once it does (any component with Init())
 //
 // Run finds every built row's manager first: when any is missing, one error names them all and no
-// Init runs; otherwise each Init runs in row order.
+// Init runs; otherwise each Init runs in row order, and an Init that throws (a manager set up
+// wrongly on its map) is one error naming it, the rows after it left out.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ class InitOrder {
 
     // Finds the managers of the built rows and calls their Init in order. When any is missing,
     // writes one error naming the map and every missing manager, runs no Init and returns false.
+    // An Init that throws stops the order there with one error naming the manager (false).
     bool Run(std::string_view mapName) const;
 
   private:

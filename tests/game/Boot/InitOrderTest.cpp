@@ -28,6 +28,12 @@ class TestManager final : public Engine::Behaviour {
     std::shared_ptr<Calls> calls;
 };
 
+// A manager whose map data is wrong.
+class BrokenManager final : public Engine::Behaviour {
+  public:
+    void Init() { throw std::runtime_error("field \"_prices\" needs 4 entries, has 2"); }
+};
+
 class InitOrderTest : public TestHarness::SdkTest {
   protected:
     template <int N>
@@ -63,6 +69,18 @@ TEST_F(InitOrderTest, MissingManagersAreNamedInOneErrorAndNoInitRuns) {
     EXPECT_FALSE(log().Contains(LogType::Error, "NotYetBuilt"));
 }
 
+TEST_F(InitOrderTest, AManagerThatFailsStopsTheOrderWithOneErrorNamingIt) {
+    Add<1>();
+    Add<3>();
+    Engine::GameObject::Create("Broken")->AddComponent<BrokenManager>();
+    const InitOrder order({Row<TestManager<1>>(1, "Manager1"), Row<BrokenManager>(2, "Camp"),
+                           Row<TestManager<3>>(3, "Manager3")});
+    EXPECT_FALSE(order.Run("map0"));
+    EXPECT_EQ(*calls, (Calls{"Manager1"}));
+    ASSERT_EQ(log().Count(LogType::Error), 1u);
+    EXPECT_TRUE(log().Contains(LogType::Error, "could not start Camp (2): field \"_prices\""));
+}
+
 TEST_F(InitOrderTest, RowsOutOfOrderAreRefused) {
     EXPECT_THROW(InitOrder({Pending(2, "B"), Pending(1, "A")}), std::invalid_argument);
     EXPECT_THROW(InitOrder({Pending(1, "A"), Pending(1, "B")}), std::invalid_argument);
@@ -86,9 +104,10 @@ TEST_F(InitOrderTest, TheMapOrderHoldsTheTwentyOneManagersInTheirPlaces) {
         EXPECT_EQ(order.rows()[i].number, static_cast<int>(i) + 1);
         EXPECT_EQ(order.rows()[i].manager, expected[i]);
     }
-    // A map holding none of the managers built so far starts without an error.
-    EXPECT_TRUE(order.Run("map0"));
-    EXPECT_EQ(log().Count(LogType::Error), 0u);
+    // A map holding none of the managers built so far names them in one error.
+    EXPECT_FALSE(order.Run("map0"));
+    ASSERT_EQ(log().Count(LogType::Error), 1u);
+    EXPECT_TRUE(log().Contains(LogType::Error, "CurrencyManager (4), OfflineEarnings (11)"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(ScenesTest, TheBuildListIsTheBootstrapAndTwoMapsAndEachLoads) {
     for (const int index : {2, 1}) {
         SCOPED_TRACE(index);
         SceneManager::LoadScene(index);
-        Step(2);
+        Step(4);
         ASSERT_EQ(ActiveIndex(), index);
         // The world: an orthographic camera above and behind the camp, looking down at it.
         const Engine::Camera* camera = Engine::Camera::main();
@@ -50,9 +50,9 @@ TEST_F(ScenesTest, TheBuildListIsTheBootstrapAndTwoMapsAndEachLoads) {
         EXPECT_NE(FindPath("Camp")->GetComponent<Engine::MeshRenderer>(), nullptr);
         // Taps reach the user interface through the map's event system.
         EXPECT_NE(Engine::EventSystem::current(), nullptr);
-        // The coins label near the top of the screen.
+        // The coins label near the top of the screen: a new map's 500.
         ASSERT_TRUE(Shown("Canvas/Coins"));
-        EXPECT_EQ(TextOf("Canvas/Coins"), "0");
+        EXPECT_EQ(TextOf("Canvas/Coins"), "500");
         const glm::vec2 label = ScreenCentreOf(*FindPath("Canvas/Coins"));
         EXPECT_GT(label.y, 0.85f * static_cast<float>(Engine::Screen::height()));
         EXPECT_NEAR(label.x, 0.5f * static_cast<float>(Engine::Screen::width()), 1.0f);
