@@ -30,6 +30,7 @@
 #include "platform/engine/ui/TextMesh.h"
 #include "platform/engine/world/Camera.h"
 #include "platform/engine/world/Screen.h"
+#include "platform/window/Overlay.h"
 #include "platform/window/TextCache.h"
 
 namespace Engine {
@@ -41,6 +42,8 @@ const glm::vec3 LightTowards = glm::normalize(glm::vec3(0.35f, 1.0f, -0.55f));
 // Pixels a particle travels over its system's duration, and its square's side.
 constexpr float ParticleSpread = 60.0f;
 constexpr float ParticleSide = 4.0f;
+// What a pressed button's colour is multiplied by.
+constexpr float PressedShade = 0.7f;
 // World texts' pixel size.
 constexpr int WorldTextSize = 22;
 
@@ -101,11 +104,11 @@ glm::vec2 ExitOfUnitSquare(glm::vec2 from, float angle) {
 
 }  // namespace
 
-struct FrameDrawer::Impl {
+struct FrameDrawer::Impl final : OverlayPainter {
     explicit Impl(SDL_Renderer& target) : renderer(&target), texts(target) {}
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
-    ~Impl() {
+    ~Impl() override {
         for (auto& [path, sprite] : sprites) {
             if (sprite.texture != nullptr) {
                 SDL_DestroyTexture(sprite.texture);
@@ -163,7 +166,7 @@ struct FrameDrawer::Impl {
         Polygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, color);
     }
 
-    void Draw(Runtime& runtime);
+    void Draw(Runtime& runtime, const Overlays* overlays);
     void DrawCamera(Runtime& runtime, const Camera& camera, bool first);
     void DrawRenderer(const Camera& camera, const MeshRenderer& renderer);
     void DrawParticles(const Camera& camera, const ParticleSystem& system);
@@ -174,9 +177,35 @@ struct FrameDrawer::Impl {
                   const std::array<glm::vec3, 4>& corners, float scale, float alpha);
     void DrawTexture(SDL_Texture* texture, SDL_FRect place, SDL_Color tint);
     SpriteTexture& Sprite(const std::string& path);
+
+    // --- the overlays' painter, in screen pixels ---
+    [[nodiscard]] glm::vec2 screenSize() const override {
+        return {static_cast<float>(outputWidth) / scaleX,
+                static_cast<float>(outputHeight) / scaleY};
+    }
+    void Box(const Rect& area, Color color) override {
+        const SDL_FPoint a = ToOutput({area.xMin(), area.yMax()});
+        const SDL_FPoint b = ToOutput({area.xMax(), area.yMin()});
+        Box(a.x, a.y, b.x - a.x, b.y - a.y, ToSdl(color));
+    }
+    void Label(const std::string& text, const Rect& area, float pixelSize, Color color,
+               bool bold) override {
+        if (text.empty()) {
+            return;
+        }
+        const TextCache::Rendered rendered =
+            texts.Get(text, bold, std::max(1, static_cast<int>(std::lround(pixelSize * scaleY))));
+        const SDL_FPoint centre =
+            ToOutput(glm::vec2(area.x + area.width / 2.0f, area.y + area.height / 2.0f));
+        DrawTexture(rendered.texture,
+                    {centre.x - static_cast<float>(rendered.width) / 2.0f,
+                     centre.y - static_cast<float>(rendered.height) / 2.0f,
+                     static_cast<float>(rendered.width), static_cast<float>(rendered.height)},
+                    ToSdl(color));
+    }
 };
 
-void FrameDrawer::Impl::Draw(Runtime& runtime) {
+void FrameDrawer::Impl::Draw(Runtime& runtime, const Overlays* overlays) {
     if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0 || outputWidth <= 0 ||
         outputHeight <= 0) {
         return;  // a minimised window: nothing to draw on
@@ -201,6 +230,9 @@ void FrameDrawer::Impl::Draw(Runtime& runtime) {
         DrawCamera(runtime, *cameras[i], i == 0);
     }
     DrawUI(runtime);
+    if (overlays != nullptr) {
+        overlays->Draw(*this);
+    }
     Flush();
     texts.EndFrame();
 }
@@ -440,10 +472,13 @@ void FrameDrawer::Impl::DrawUIObject(const GameObject& object, const UI::Canvas&
         const float groupAlpha = UI::GroupEffectOn(object).alpha;
         const auto* control = object.GetComponent<UI::Selectable>();
         const bool greyed = control != nullptr && !control->IsInteractable();
+        const bool pressed = !greyed && control != nullptr && control->IsPressed();
         const auto tintOf = [&](Color color) {
             color.a *= groupAlpha;
             if (greyed) {
                 color = {color.r * 0.78f, color.g * 0.78f, color.b * 0.78f, color.a * 0.5f};
+            } else if (pressed) {
+                color = Shaded(color, PressedShade);
             }
             return color;
         };
@@ -763,8 +798,8 @@ FrameDrawer::FrameDrawer(SDL_Renderer& renderer) : impl_(std::make_unique<Impl>(
 
 FrameDrawer::~FrameDrawer() = default;
 
-void FrameDrawer::Draw(Runtime& runtime) {
-    impl_->Draw(runtime);
+void FrameDrawer::Draw(Runtime& runtime, const Overlays* overlays) {
+    impl_->Draw(runtime, overlays);
 }
 
 }  // namespace Engine

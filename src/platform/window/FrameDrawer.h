@@ -1,7 +1,7 @@
 #pragma once
 // FrameDrawer: draws the engine's state after a frame into an SDL renderer (a window's, or a
 // software renderer over a surface in tests): the world through each enabled camera by depth,
-// then the canvases by sorting order, then the stand-ins' overlay. It owns what it caches
+// then the canvases by sorting order, then the overlays (Overlay.h). It owns what it caches
 // (textures of sprites and rendered texts) for the renderer it was made for.
 #include <memory>
 
@@ -10,6 +10,7 @@ struct SDL_Renderer;
 namespace Engine {
 
 class Runtime;
+class Overlays;
 
 class FrameDrawer {
   public:
@@ -18,8 +19,9 @@ class FrameDrawer {
     FrameDrawer& operator=(const FrameDrawer&) = delete;
     ~FrameDrawer();
 
-    // Draws the runtime's current state over the renderer's whole output; does not present.
-    void Draw(Runtime& runtime);
+    // Draws the runtime's current state over the renderer's whole output, then the overlays on
+    // top; does not present.
+    void Draw(Runtime& runtime, const Overlays* overlays = nullptr);
 
   private:
     struct Impl;

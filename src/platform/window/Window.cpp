@@ -14,6 +14,7 @@
 #include "platform/engine/graphics/ImageCodec.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/world/Screen.h"
+#include "platform/window/AdOverlays.h"
 #include "platform/window/FrameDrawer.h"
 #include "platform/window/InputTranslator.h"
 
@@ -67,6 +68,7 @@ struct Window::Impl {
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
     std::unique_ptr<FrameDrawer> drawer;
+    Overlays overlays;
     InputTranslator translator;
     Connection inputHook;
     Connection drawHook;
@@ -96,7 +98,7 @@ struct Window::Impl {
         if (translator.minimised()) {
             return;  // a minimised window has nothing to show
         }
-        drawer->Draw(runtime);
+        drawer->Draw(runtime, &overlays);
         SDL_RenderPresent(renderer.get());
         drewFrame = true;
     }
@@ -141,6 +143,8 @@ Window::Window(Runtime& runtime, WindowOptions options) : impl_(std::make_unique
         .pause = [&runtime](bool paused) { runtime.SetPause(paused); },
     });
     impl.translator.SetTouchMode(options.touchMode || touchDevice);
+    AddSimulatorOverlays(impl.overlays);
+    impl.translator.SetOverlays(&impl.overlays);
     Input::SetTouchSupported(options.touchMode || touchDevice);
 
     float dpi = 0.0f;
@@ -171,6 +175,10 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
+Overlays& Window::overlays() {
+    return impl_->overlays;
+}
+
 bool Window::touchMode() const {
     return impl_->translator.touchMode();
 }
@@ -183,7 +191,7 @@ bool Window::Screenshot(const std::filesystem::path& path) {
     }
     // A presented buffer's content is undefined, so the last frame is drawn again (the engine's
     // state has not moved since) and read back before any present.
-    impl.drawer->Draw(impl.runtime);
+    impl.drawer->Draw(impl.runtime, &impl.overlays);
     const glm::ivec2 size = drawableSize();
     if (size.x <= 0 || size.y <= 0) {
         Debug::LogError("Screenshot: the window has no pixels");
