@@ -163,6 +163,87 @@ TEST_F(FrameDrawerTest, ASpriteIsDrawnTintedFromItsPicture) {
     }
 }
 
+TEST_F(FrameDrawerTest, SlicedImagesKeepTheirBorderAndTiledOnesRepeatTheSprite) {
+    // A 30 x 30 frame with 10-pixel red corners, white elsewhere; a 20 x 10 tile, white then
+    // black.
+    const auto write = [this](const std::string& path, int w, int h, auto colourAt) {
+        Engine::ImageCodec::Image picture{w, h, {}};
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                picture.pixels.push_back(colourAt(x, y));
+            }
+        }
+        const auto png = Engine::ImageCodec::EncodePNG(picture);
+        assets.Write("Resources/" + path + ".png", std::string(png->begin(), png->end()));
+    };
+    write("ui/frame", 30, 30, [](int x, int y) {
+        const bool corner = (x < 10 || x >= 20) && (y < 10 || y >= 20);
+        return corner ? Engine::Color32(255, 0, 0, 255) : Engine::Color32(255, 255, 255, 255);
+    });
+    assets.Write("Resources/ui/frame.sprite.json", R"({"border": [10, 10, 10, 10]})");
+    write("ui/tile", 20, 10, [](int x, int) {
+        return x < 10 ? Engine::Color32(255, 255, 255, 255) : Engine::Color32(0, 0, 0, 255);
+    });
+
+    // The 200 x 100 image spans x 170..370 and y 430..530.
+    struct Case {
+        const char* sprite;
+        UI::ImageType type;
+        std::vector<std::pair<glm::vec2, Rgba>> pixels;  // offsets from its bottom-left
+    };
+    const Rgba red{255, 0, 0, 255};
+    const Rgba white{255, 255, 255, 255};
+    const Rgba black{0, 0, 0, 255};
+    for (const Case& c : {
+             Case{"ui/frame",
+                  UI::ImageType::Sliced,
+                  {{{5, 5}, red},
+                   {{15, 15}, white},
+                   {{5, 50}, white},
+                   {{195, 95}, red},
+                   {{185, 85}, white},
+                   {{100, 50}, white}}},
+             Case{"ui/frame", UI::ImageType::Simple, {{{15, 15}, red}, {{185, 85}, red}}},
+             Case{"ui/tile",
+                  UI::ImageType::Tiled,
+                  {{{5, 5}, white},
+                   {{15, 5}, black},
+                   {{25, 95}, white},
+                   {{185, 50}, white},
+                   {{195, 50}, black}}},
+         }) {
+        RectTransform* canvas = MakeCanvas();
+        auto* image =
+            Child("Image", *canvas, {200.0f, 100.0f})->gameObject()->AddComponent<UI::Image>();
+        image->SetSprite(c.sprite);
+        image->SetType(c.type);
+        Draw();
+        for (const auto& [offset, colour] : c.pixels) {
+            ExpectNear(Pixel(170.0f + offset.x, 430.0f + offset.y), colour,
+                       std::string(c.sprite) + " at " + std::to_string(int(offset.x)) + "," +
+                           std::to_string(int(offset.y)));
+        }
+        runtime().DestroyImmediate(canvas->gameObject());
+    }
+
+    // A border file that is not right is one error; the image is then a tinted box.
+    TestHarness::LogCapture log;
+    write("ui/bad", 4, 4, [](int, int) { return Engine::Color32(0, 0, 0, 255); });
+    assets.Write("Resources/ui/bad.sprite.json", R"({"border": [1, 2]})");
+    RectTransform* canvas = MakeCanvas();
+    auto* image = Child("Bad", *canvas, {50.0f, 50.0f})->gameObject()->AddComponent<UI::Image>();
+    image->SetSprite("ui/bad");
+    image->SetType(UI::ImageType::Sliced);
+    image->SetColor(Color::green());
+    Draw();
+    Draw();
+    ExpectNear(Pixel(270, 480), {0, 255, 0, 255}, "a tinted box");
+    ASSERT_EQ(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_NE(log.lines().back().text.find("bad.sprite.json: /border: expected four numbers"),
+              std::string::npos)
+        << log.lines().back().text;
+}
+
 TEST_F(FrameDrawerTest, ARedBoxAppearsWhereTheCameraProjectsIt) {
     auto* eye = GameObject::Create("Camera");
     eye->transform()->SetPosition({0.0f, 0.0f, -10.0f});
@@ -187,6 +268,42 @@ TEST_F(FrameDrawerTest, ARedBoxAppearsWhereTheCameraProjectsIt) {
         ExpectNear(Pixel(540.0f - screen.x, 960.0f - screen.y), {0, 0, 255, 255}, "background");
         runtime().DestroyImmediate(box);
     }
+}
+
+TEST_F(FrameDrawerTest, AMaterialsTextureIsDrawnOnItsMeshAndAMissingOneLeavesItsColour) {
+    assets.Write("Resources/Materials/Half.json",
+                 R"({"type": "Material", "fields": {"mainTexture": "ui/half"}})");
+    assets.Write(
+        "Resources/Materials/Lost.json",
+        R"({"type": "Material", "fields": {"color": [0, 1, 0], "mainTexture": "ui/none"}})");
+    auto* eye = GameObject::Create("Camera");
+    eye->transform()->SetPosition({0.0f, 0.0f, -10.0f});
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->orthographic = true;
+    TestHarness::LogCapture log;
+    struct Case {
+        Engine::PrimitiveType mesh;
+        const char* material;
+        Rgba left, right;  // a quarter of the way in from each side
+    };
+    using enum Engine::PrimitiveType;
+    for (const Case& c : {Case{Quad, "Materials/Half", {179, 179, 179, 255}, {0, 0, 0, 255}},
+                          Case{Box, "Materials/Half", {179, 179, 179, 255}, {0, 0, 0, 255}},
+                          Case{Quad, "Materials/Lost", {0, 179, 0, 255}, {0, 179, 0, 255}}}) {
+        auto* shape = GameObject::Create("Shape");
+        shape->transform()->SetLocalScale({4.0f, 4.0f, 4.0f});
+        auto* renderer = shape->AddComponent<Engine::MeshRenderer>();
+        renderer->mesh = c.mesh;
+        renderer->material = Engine::Resources::Load<Engine::Material>(c.material);
+        Draw();
+        const glm::vec3 leftEdge = camera->WorldToScreenPoint({-1.0f, 0.0f, -2.0f});
+        const glm::vec3 rightEdge = camera->WorldToScreenPoint({1.0f, 0.0f, -2.0f});
+        const std::string what = c.material + std::string(" ") + std::to_string(int(c.mesh));
+        ExpectNear(Pixel(leftEdge.x, leftEdge.y), c.left, what + " left");
+        ExpectNear(Pixel(rightEdge.x, rightEdge.y), c.right, what + " right");
+        runtime().DestroyImmediate(shape);
+    }
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u) << "the missing texture, once";
 }
 
 TEST_F(FrameDrawerTest, AnAnchoredButtonFollowsItsCornerAfterAResize) {

@@ -105,7 +105,11 @@ glm::vec2 ExitOfUnitSquare(glm::vec2 from, float angle) {
 }  // namespace
 
 struct FrameDrawer::Impl final : OverlayPainter {
-    explicit Impl(SDL_Renderer& target) : renderer(&target), texts(target) {}
+    explicit Impl(SDL_Renderer& target) : renderer(&target), texts(target) {
+        SDL_RendererInfo info{};
+        software =
+            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
     ~Impl() override {
@@ -119,6 +123,10 @@ struct FrameDrawer::Impl final : OverlayPainter {
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;                    // null: missing, drawn as a tinted box
         float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;  // the sprite's part, SDL's y down
+        glm::vec2 size{1.0f, 1.0f};                        // the sprite's rectangle in pixels
+        glm::vec4 border{0.0f};                            // left, bottom, right, top in pixels
+        float pixelsPerUnit = 100.0f;
+        glm::ivec2 texels{1, 1};  // the picture's size (the texture may be larger, see Sprite)
     };
 
     SDL_Renderer* renderer;
@@ -127,6 +135,8 @@ struct FrameDrawer::Impl final : OverlayPainter {
     // The batch of triangles waiting for one SDL_RenderGeometry call, and its texture.
     std::vector<SDL_Vertex> batch;
     SDL_Texture* batchTexture = nullptr;
+    bool geometryFailed = false;
+    bool software = false;
     int outputWidth = 0;
     int outputHeight = 0;
     // Screen pixels (origin bottom-left) to output pixels.
@@ -139,8 +149,30 @@ struct FrameDrawer::Impl final : OverlayPainter {
 
     void Flush() {
         if (!batch.empty()) {
-            SDL_RenderGeometry(renderer, batchTexture, batch.data(), static_cast<int>(batch.size()),
-                               nullptr, 0);
+            if (batchTexture != nullptr) {
+                // SDL refuses the whole call when one texture coordinate is outside 0..1, and
+                // sums of float steps land a hair beyond 1.
+                for (SDL_Vertex& vertex : batch) {
+                    vertex.tex_coord.x = std::clamp(vertex.tex_coord.x, 0.0f, 1.0f);
+                    vertex.tex_coord.y = std::clamp(vertex.tex_coord.y, 0.0f, 1.0f);
+                }
+                if (software) {
+                    // SDL's software renderer takes two triangles that make an upright
+                    // rectangle of one colour for a copy of a rectangle of the texture, which
+                    // loses the corners' own texture coordinates (a stretched quad becomes one
+                    // flat colour). Moving each triangle's last corner by a 1/1024 pixel keeps
+                    // them triangles: the rasteriser's whole pixels never show it.
+                    for (std::size_t i = 2; i < batch.size(); i += 3) {
+                        batch[i].position.x += 1.0f / 1024.0f;
+                    }
+                }
+            }
+            if (SDL_RenderGeometry(renderer, batchTexture, batch.data(),
+                                   static_cast<int>(batch.size()), nullptr, 0) != 0 &&
+                !geometryFailed) {
+                geometryFailed = true;  // said once: it would repeat every frame
+                Debug::LogError(std::string("Drawing triangles failed: ") + SDL_GetError());
+            }
             batch.clear();
         }
     }
@@ -160,6 +192,39 @@ struct FrameDrawer::Impl final : OverlayPainter {
     void Polygon(const std::vector<SDL_FPoint>& points, SDL_Color color) {
         for (std::size_t i = 1; i + 1 < points.size(); ++i) {
             Triangle(points[0], points[i], points[i + 1], color);
+        }
+    }
+    // A convex polygon showing a sprite's texture: uv per point in the sprite's unit square (y
+    // up), or, when none are given, the sprite stretched over the polygon's bounds.
+    void Skinned(const std::vector<SDL_FPoint>& points, std::vector<glm::vec2> uv, SDL_Color color,
+                 const SpriteTexture* skin) {
+        if (skin == nullptr || skin->texture == nullptr) {
+            Polygon(points, color);
+            return;
+        }
+        if (uv.size() != points.size()) {
+            SDL_FPoint low = points.empty() ? SDL_FPoint{0, 0} : points.front();
+            SDL_FPoint high = low;
+            for (const SDL_FPoint& p : points) {
+                low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+            }
+            const float w = std::max(high.x - low.x, 1e-3f);
+            const float h = std::max(high.y - low.y, 1e-3f);
+            uv.clear();
+            for (const SDL_FPoint& p : points) {
+                uv.emplace_back((p.x - low.x) / w, 1.0f - (p.y - low.y) / h);
+            }
+        }
+        UseTexture(skin->texture);
+        const auto at = [&](std::size_t i) {
+            return SDL_Vertex{points[i],
+                              color,
+                              {skin->u0 + (skin->u1 - skin->u0) * uv[i].x,
+                               skin->v1 - (skin->v1 - skin->v0) * uv[i].y}};
+        };
+        for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+            batch.insert(batch.end(), {at(0), at(i), at(i + 1)});
         }
     }
     void Box(float x, float y, float w, float h, SDL_Color color) {
@@ -306,6 +371,14 @@ void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& m
     const Transform& place = *mesh.transform();
     const glm::mat4 model = place.localToWorldMatrix();
     const Color color = mesh.material ? mesh.material->color : Color::white();
+    // The material's texture, tinted by its colour and the light; a missing one is logged once
+    // (by the loader) and leaves the colour alone.
+    const SpriteTexture* skin = nullptr;
+    if (mesh.material && !mesh.material->mainTexture.empty()) {
+        const SpriteTexture& loaded = Sprite(mesh.material->mainTexture);
+        skin = loaded.texture != nullptr ? &loaded : nullptr;
+    }
+    const std::vector<glm::vec2> square{{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const bool perspective = !camera.orthographic;
     const glm::vec3 eye = camera.transform()->position();
     const glm::vec3 forward = camera.transform()->forward();
@@ -358,7 +431,7 @@ void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& m
                 }
                 if (project({face.corners[0], face.corners[1], face.corners[2], face.corners[3]},
                             points)) {
-                    Polygon(points, lit(normal));
+                    Skinned(points, square, lit(normal), skin);
                 }
             }
             break;
@@ -383,7 +456,7 @@ void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& m
                                 static_cast<float>(segments);
                 points.push_back({c.x + std::cos(a) * r * scaleX, c.y + std::sin(a) * r * scaleY});
             }
-            Polygon(points, fill);
+            Skinned(points, {}, fill, skin);
             break;
         }
         case PrimitiveType::Cylinder: {
@@ -400,7 +473,7 @@ void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& m
                 all.insert(all.end(), points.begin(), points.end());
             }
             if (visible) {
-                Polygon(Hull(std::move(all)), lit(glm::normalize(-forward)));
+                Skinned(Hull(std::move(all)), {}, lit(glm::normalize(-forward)), skin);
             }
             break;
         }
@@ -416,7 +489,8 @@ void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& m
                           {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}},
                           points);
             if (ok) {
-                Polygon(points, lit(facing(place.position(), normal) ? normal : -normal));
+                Skinned(points, square, lit(facing(place.position(), normal) ? normal : -normal),
+                        skin);
             }
             break;
         }
@@ -517,24 +591,41 @@ FrameDrawer::Impl::SpriteTexture& FrameDrawer::Impl::Sprite(const std::string& p
     }
     const int w = texture.width();
     const int h = texture.height();
-    // Rows top-down for SDL.
-    std::vector<Color32> flipped(pixels.size());
-    for (int y = 0; y < h; ++y) {
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w);
+    // Rows top-down for SDL. SDL's software rasteriser reads a texture coordinate u as texel
+    // floor(u * (width - 1)), so a texture's last column and row would show only at u = 1 (a
+    // two-texel picture drawn as its first texel alone). For it the texture gets one more column
+    // and row, copies of the last: u * width then lands on the right texel, and the copies are
+    // what 1 reads. Rectangle copies use the picture's own size (SpriteTexture::texels).
+    const int pad = software ? 1 : 0;
+    const int stride = w + pad;
+    std::vector<Color32> flipped(static_cast<std::size_t>(stride) *
+                                 static_cast<std::size_t>(h + pad));
+    for (int y = 0; y < h + pad; ++y) {
+        const int source = std::max(0, h - 1 - y);
+        Color32* row = flipped.data() + static_cast<std::ptrdiff_t>(y) * stride;
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(source) * w, w, row);
+        if (pad != 0) {
+            row[w] = row[w - 1];
+        }
     }
-    SDL_Texture* uploaded =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* uploaded = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_STATIC, stride, h + pad);
     if (uploaded == nullptr) {
         Debug::LogError("Cannot draw the sprite \"" + path + "\": " + SDL_GetError());
         return it->second;
     }
-    SDL_UpdateTexture(uploaded, nullptr, flipped.data(), w * 4);
+    SDL_UpdateTexture(uploaded, nullptr, flipped.data(), stride * 4);
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     const Rect& part = sprite->rect();
-    it->second = {uploaded, part.xMin() / static_cast<float>(w),
-                  1.0f - part.yMax() / static_cast<float>(h), part.xMax() / static_cast<float>(w),
-                  1.0f - part.yMin() / static_cast<float>(h)};
+    it->second = {uploaded,
+                  part.xMin() / static_cast<float>(w),
+                  1.0f - part.yMax() / static_cast<float>(h),
+                  part.xMax() / static_cast<float>(w),
+                  1.0f - part.yMin() / static_cast<float>(h),
+                  part.size(),
+                  sprite->border(),
+                  sprite->pixelsPerUnit() > 0.0f ? sprite->pixelsPerUnit() : 100.0f,
+                  {w, h}};
     return it->second;
 }
 
@@ -561,6 +652,72 @@ void FrameDrawer::Impl::DrawImage(const UI::Image& image, const RectTransform& a
     std::vector<glm::vec2> shape;  // a convex polygon in unit coordinates
     const float amount = image.shownAmount();
     if (!(amount > 0.0f)) {
+        return;
+    }
+    if (texture != nullptr &&
+        (image.type() == UI::ImageType::Sliced || image.type() == UI::ImageType::Tiled)) {
+        // A quad of the rectangle (unit coordinates) showing a part of the sprite (its own unit
+        // coordinates, y up).
+        const auto quad = [&](glm::vec2 low, glm::vec2 high, glm::vec2 from, glm::vec2 to) {
+            if (!(high.x > low.x) || !(high.y > low.y)) {
+                return;
+            }
+            const auto at = [&](glm::vec2 unit, glm::vec2 part) {
+                SDL_Vertex v = vertex(unit);
+                v.tex_coord = {sprite->u0 + (sprite->u1 - sprite->u0) * part.x,
+                               sprite->v1 - (sprite->v1 - sprite->v0) * part.y};
+                return v;
+            };
+            const SDL_Vertex a = at(low, from);
+            const SDL_Vertex b = at({low.x, high.y}, {from.x, to.y});
+            const SDL_Vertex c = at(high, to);
+            const SDL_Vertex d = at({high.x, low.y}, {to.x, from.y});
+            batch.insert(batch.end(), {a, b, c, a, c, d});
+        };
+        // The rectangle's size in its own units; a sprite pixel is 100 / pixelsPerUnit of them.
+        const glm::vec2 size = area.rect().size();
+        const float unitsPerPixel = 100.0f / sprite->pixelsPerUnit;
+        if (!(size.x > 0.0f) || !(size.y > 0.0f)) {
+            return;
+        }
+        UseTexture(texture);
+        if (image.type() == UI::ImageType::Sliced) {
+            // Nine parts: the corners unstretched, the edges stretched along, the middle both
+            // ways. Borders wider than the rectangle shrink in proportion.
+            const glm::vec4 b = sprite->border;
+            const auto cuts = [&](float low, float high, float extent, float pixels) {
+                float a = low * unitsPerPixel / extent;
+                float z = high * unitsPerPixel / extent;
+                if (a + z > 1.0f) {
+                    const float shrink = 1.0f / (a + z);
+                    a *= shrink;
+                    z *= shrink;
+                }
+                return std::array<std::array<float, 4>, 2>{
+                    {{0.0f, a, 1.0f - z, 1.0f}, {0.0f, low / pixels, 1.0f - high / pixels, 1.0f}}};
+            };
+            const auto xs = cuts(b.x, b.z, size.x, sprite->size.x);
+            const auto ys = cuts(b.y, b.w, size.y, sprite->size.y);
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) {
+                    quad({xs[0][i], ys[0][j]}, {xs[0][i + 1], ys[0][j + 1]}, {xs[1][i], ys[1][j]},
+                         {xs[1][i + 1], ys[1][j + 1]});
+                }
+            }
+            return;
+        }
+        // Tiled: the sprite at its own size from the bottom-left, the last row and column cut.
+        // At most 64 tiles a side: beyond that the tiles grow.
+        glm::vec2 tile = sprite->size * unitsPerPixel / size;  // a tile in unit coordinates
+        tile = glm::max(tile, glm::vec2(1.0f / 64.0f));
+        for (float y = 0.0f; y < 1.0f - 1e-6f; y += tile.y) {
+            const float top = std::min(1.0f, y + tile.y);
+            for (float x = 0.0f; x < 1.0f - 1e-6f; x += tile.x) {
+                const float right = std::min(1.0f, x + tile.x);
+                quad({x, y}, {right, top}, {0.0f, 0.0f},
+                     {(right - x) / tile.x, (top - y) / tile.y});
+            }
+        }
         return;
     }
     if (image.type() != UI::ImageType::Filled || amount >= 1.0f) {
@@ -642,9 +799,8 @@ void FrameDrawer::Impl::DrawImage(const UI::Image& image, const RectTransform& a
     }
     if (texture != nullptr && across.y == 0.0f && up.x == 0.0f) {
         // An upright sprite: a copy of the shown part of its texture.
-        int w = 0;
-        int h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const int w = sprite->texels.x;
+        const int h = sprite->texels.y;
         const glm::vec2 low = shape[0];
         const glm::vec2 high = shape[2];
         const SDL_FPoint a = ToOutput(origin + across * low.x + up * high.y);
