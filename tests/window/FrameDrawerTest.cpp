@@ -1,4 +1,6 @@
 // The frame drawer: cameras, renderers, canvases and their widgets, drawn without a display.
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/UISystem.h"
 #include "platform/engine/world/Camera.h"
+#include "platform/window/InputTranslator.h"
+#include "platform/window/TextCache.h"
 #include "window/FrameFixture.h"
 
 namespace {
@@ -242,6 +246,60 @@ TEST_F(FrameDrawerTest, SlicedImagesKeepTheirBorderAndTiledOnesRepeatTheSprite) 
     EXPECT_NE(log.lines().back().text.find("bad.sprite.json: /border: expected four numbers"),
               std::string::npos)
         << log.lines().back().text;
+}
+
+TEST_F(FrameDrawerTest, WithoutItsFontATextIsABoxAndOneError) {
+    TestHarness::LogCapture log;
+    drawer = std::make_unique<Engine::FrameDrawer>(
+        *renderer, Engine::TextCache::Fonts{(assets.path() / "none.ttf").string(),
+                                            (assets.path() / "none-bold.ttf").string()});
+    RectTransform* canvas = MakeCanvas();
+    auto* text = Child("Label", *canvas, {300.0f, 60.0f})->gameObject()->AddComponent<UI::Text>();
+    text->SetColor(Color::white());
+    text->SetFontSize(28);
+    text->SetAlignment(UI::TextAnchor::MiddleCenter);
+    text->SetText("Dig here");
+    Draw();
+    Draw();
+    ExpectNear(Pixel(270, 480), {255, 255, 255, 255}, "a box where the text would be");
+    const int lit = Lit(0, 0, 540, 960);
+    EXPECT_GT(lit, 1000);
+    EXPECT_EQ(Lit(120, 450, 420, 510), lit) << "inside the label's rectangle";
+    ASSERT_EQ(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_NE(log.lines().back().text.find("none.ttf"), std::string::npos);
+}
+
+TEST_F(FrameDrawerTest, HiDpiDoublesPixelPositionsAndAClickAtTheSameWindowPointHits) {
+    // A 540 x 960 window over a drawable twice as large.
+    Resize(1080, 1920);
+    Engine::InputTranslator translator;
+    translator.SetSizes({540, 960}, {1080, 1920});
+    GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    RectTransform* area = Child("Dig", *MakeCanvas(), {100.0f, 50.0f});
+    area->SetAnchorMin({0.0f, 0.0f});
+    area->SetAnchorMax({0.0f, 0.0f});
+    area->SetPivot({0.0f, 0.0f});
+    area->SetAnchoredPosition({40.0f, 60.0f});
+    area->gameObject()->AddComponent<UI::Image>()->SetColor(Color::green());
+    int clicks = 0;
+    area->gameObject()->AddComponent<UI::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    Draw();
+    // Canvas units 40..140 x 60..110 are pixels 80..280 x 120..220.
+    EXPECT_EQ(Lit(0, 0, 1080, 1920), 200 * 100);
+    EXPECT_EQ(Lit(80, 120, 280, 220), 200 * 100);
+
+    // Its middle is at window point (90, 960 - 85).
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 90;
+    press.button.y = 875;
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    translator.Translate(press);
+    translator.Translate(release);
+    Step(2);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(FrameDrawerTest, ARedBoxAppearsWhereTheCameraProjectsIt) {

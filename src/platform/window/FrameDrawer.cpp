@@ -6,6 +6,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -105,7 +106,8 @@ glm::vec2 ExitOfUnitSquare(glm::vec2 from, float angle) {
 }  // namespace
 
 struct FrameDrawer::Impl final : OverlayPainter {
-    explicit Impl(SDL_Renderer& target) : renderer(&target), texts(target) {
+    Impl(SDL_Renderer& target, TextCache::Fonts fonts)
+        : renderer(&target), texts(target, std::move(fonts)) {
         SDL_RendererInfo info{};
         software =
             SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -950,7 +952,8 @@ void FrameDrawer::Impl::DrawText(const std::vector<UI::TextRun>& runs, UI::TextA
     }
 }
 
-FrameDrawer::FrameDrawer(SDL_Renderer& renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+FrameDrawer::FrameDrawer(SDL_Renderer& renderer, TextCache::Fonts fonts)
+    : impl_(std::make_unique<Impl>(renderer, std::move(fonts))) {}
 
 FrameDrawer::~FrameDrawer() = default;
 

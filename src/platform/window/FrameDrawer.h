@@ -5,6 +5,8 @@
 // (textures of sprites and rendered texts) for the renderer it was made for.
 #include <memory>
 
+#include "platform/window/TextCache.h"
+
 struct SDL_Renderer;
 
 namespace Engine {
@@ -14,7 +16,7 @@ class Overlays;
 
 class FrameDrawer {
   public:
-    explicit FrameDrawer(SDL_Renderer& renderer);
+    explicit FrameDrawer(SDL_Renderer& renderer, TextCache::Fonts fonts = {});
     FrameDrawer(const FrameDrawer&) = delete;
     FrameDrawer& operator=(const FrameDrawer&) = delete;
     ~FrameDrawer();

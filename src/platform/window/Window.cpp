@@ -72,7 +72,7 @@ struct Window::Impl {
     InputTranslator translator;
     Connection inputHook;
     Connection drawHook;
-    bool drewFrame = false;
+    std::uint64_t framesDrawn = 0;
 
     explicit Impl(Runtime& owner) : runtime(owner) {}
 
@@ -100,7 +100,7 @@ struct Window::Impl {
         }
         drawer->Draw(runtime, &overlays);
         SDL_RenderPresent(renderer.get());
-        drewFrame = true;
+        ++framesDrawn;
     }
 };
 
@@ -179,13 +179,17 @@ Overlays& Window::overlays() {
     return impl_->overlays;
 }
 
+std::uint64_t Window::framesDrawn() const {
+    return impl_->framesDrawn;
+}
+
 bool Window::touchMode() const {
     return impl_->translator.touchMode();
 }
 
 bool Window::Screenshot(const std::filesystem::path& path) {
     Impl& impl = *impl_;
-    if (!impl.drewFrame || impl.translator.minimised()) {
+    if (impl.framesDrawn == 0 || impl.translator.minimised()) {
         Debug::LogError("Screenshot: no frame has been drawn");
         return false;
     }

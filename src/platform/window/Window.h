@@ -5,6 +5,7 @@
 // nothing while minimised), and keeps the screen's size and dpi in step with the window. Its
 // overlays (Overlay.h) start with the simulators' stand-ins; more can be added.
 // Pacing stays with Runtime::Run, which sleeps out each frame's period.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@ class Window {
     [[nodiscard]] glm::ivec2 size() const;
     [[nodiscard]] glm::ivec2 drawableSize() const;
     [[nodiscard]] bool touchMode() const;
+    // Frames drawn and presented so far (none while minimised).
+    [[nodiscard]] std::uint64_t framesDrawn() const;
     // Drawn over the game, offered the pointer before it.
     [[nodiscard]] Overlays& overlays();
 
