@@ -163,6 +163,41 @@ TEST_F(OverlayTest, TheShowingInterstitialCoversTheGameAndTakesEveryPointer) {
     EXPECT_EQ(gameClicks, 2);
 }
 
+TEST_F(OverlayTest, AGestureTheGameBeganEndsWhenAnAdCoversTheScreen) {
+    auto& network = Install();
+    int adClicks = 0;
+    auto clicked =
+        network.InterstitialAdClicked.Connect([&adClicks](const Platform::AdInfo&) { ++adClicks; });
+    for (const bool finger : {true, false}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        network.LoadInterstitial();
+        Step(2);
+        Feed({finger ? Finger(SDL_FINGERDOWN, 0.5f, 0.5f) : MouseButton(true, 270, 480)});
+        Step();
+        ASSERT_TRUE(Input::GetMouseButtonDown(0)) << "the game has the press";
+        network.ShowInterstitial();
+        ASSERT_TRUE(network.Showing());
+
+        Feed({finger ? Finger(SDL_FINGERMOTION, 0.5f, 0.6f) : MouseMotion(270, 500)});
+        Step();
+        if (finger) {
+            ASSERT_EQ(Input::touchCount(), 1);
+            EXPECT_EQ(Input::GetTouch(0).phase, Engine::TouchPhase::Canceled);
+        } else {
+            EXPECT_TRUE(Input::GetMouseButtonUp(0)) << "released off the screen";
+            EXPECT_EQ(Input::mousePosition(), glm::vec3(-1.0f, -1.0f, 0.0f));
+        }
+        Feed({finger ? Finger(SDL_FINGERUP, 0.5f, 0.6f) : MouseButton(false, 270, 500)});
+        Step(2);
+        EXPECT_FALSE(GameSawThePointer());
+        EXPECT_EQ(gameClicks, 0) << "the button under the ad was not clicked";
+        EXPECT_EQ(adClicks, 0) << "nor the ad, whose press it was not";
+        network.CloseShowingAd();
+        Step(2);
+        ASSERT_FALSE(network.Showing());
+    }
+}
+
 TEST_F(OverlayTest, AVisibleBannerIsABoxThatTakesItsOwnTaps) {
     auto& network = Install();
     network.LoadBanner(Platform::BannerSize::BANNER(), Platform::BannerPosition::BOTTOM);

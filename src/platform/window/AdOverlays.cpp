@@ -77,6 +77,10 @@ bool AdShowOverlay::Covers(glm::vec2, glm::vec2) const {
     return simulator != nullptr && simulator->Showing().has_value();
 }
 
+bool AdShowOverlay::Modal() const {
+    return Covers({}, {});
+}
+
 void AdShowOverlay::OnPointer(PointerPhase phase, glm::vec2 screen, glm::vec2 screenSize) {
     const Part part = CloseButton(screenSize).Contains(screen) ? Part::Close : Part::Ad;
     if (phase == PointerPhase::Down) {
@@ -143,6 +147,12 @@ bool BannerOverlay::Covers(glm::vec2 screen, glm::vec2 screenSize) const {
         return false;
     }
     return banner->screenPresented || Place(*simulator, screenSize).Contains(screen);
+}
+
+bool BannerOverlay::Modal() const {
+    const AdMediationSimulator* simulator = Simulator();
+    const auto banner = simulator != nullptr ? simulator->Banner() : std::nullopt;
+    return banner && banner->screenPresented;
 }
 
 void BannerOverlay::OnPointer(PointerPhase phase, glm::vec2 screen, glm::vec2 screenSize) {

@@ -24,6 +24,7 @@ class AdShowOverlay final : public Overlay {
     void Draw(OverlayPainter& painter) const override;
     [[nodiscard]] bool Covers(glm::vec2 screen, glm::vec2 screenSize) const override;
     void OnPointer(PointerPhase phase, glm::vec2 screen, glm::vec2 screenSize) override;
+    [[nodiscard]] bool Modal() const override;
 
     // Where the Close button is on a screen of this size.
     [[nodiscard]] static Rect CloseButton(glm::vec2 screenSize);
@@ -38,6 +39,8 @@ class BannerOverlay final : public Overlay {
     void Draw(OverlayPainter& painter) const override;
     [[nodiscard]] bool Covers(glm::vec2 screen, glm::vec2 screenSize) const override;
     void OnPointer(PointerPhase phase, glm::vec2 screen, glm::vec2 screenSize) override;
+    // While its landing screen is open.
+    [[nodiscard]] bool Modal() const override;
 
     // The visible banner's place on a screen of this size (empty when there is none).
     [[nodiscard]] static Rect Place(const Platform::AdMediationSimulator& simulator,

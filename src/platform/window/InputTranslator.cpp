@@ -81,8 +81,23 @@ KeyCode InputTranslator::MapKey(int sdlKeycode) {
     }
 }
 
-bool InputTranslator::ToOverlays(int pointer, PointerPhase phase, glm::vec2 at) {
-    return overlays_ != nullptr && overlays_->Pointer(pointer, phase, at, glm::vec2(drawableSize_));
+PointerRoute InputTranslator::ToOverlays(int pointer, PointerPhase phase, glm::vec2 at) {
+    if (overlays_ == nullptr) {
+        return PointerRoute::Game;
+    }
+    return overlays_->Pointer(pointer, phase, at, glm::vec2(drawableSize_));
+}
+
+void InputTranslator::EndMouseGesture() {
+    if (touchMode_) {
+        if (mouseFingerDown_) {
+            mouseFingerDown_ = false;
+            Input::QueueTouchCancel(0);
+        }
+        return;
+    }
+    Input::QueueMouseMove({-1.0f, -1.0f});
+    Input::QueueMouseButton(0, false);
 }
 
 void InputTranslator::AskQuit() {
@@ -122,7 +137,12 @@ void InputTranslator::Translate(const SDL_Event& event) {
             const glm::vec2 at =
                 ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             mouse_ = at;
-            if (ToOverlays(Overlays::MousePointer, PointerPhase::Move, at)) {
+            if (const PointerRoute route =
+                    ToOverlays(Overlays::MousePointer, PointerPhase::Move, at);
+                route != PointerRoute::Game) {
+                if (route == PointerRoute::EndGameGesture) {
+                    EndMouseGesture();
+                }
                 break;
             }
             if (touchMode_) {
@@ -146,7 +166,11 @@ void InputTranslator::Translate(const SDL_Event& event) {
             const PointerPhase phase = event.button.button != SDL_BUTTON_LEFT ? PointerPhase::Other
                                        : pressed                              ? PointerPhase::Down
                                                                               : PointerPhase::Up;
-            if (ToOverlays(Overlays::MousePointer, phase, at)) {
+            if (const PointerRoute route = ToOverlays(Overlays::MousePointer, phase, at);
+                route != PointerRoute::Game) {
+                if (route == PointerRoute::EndGameGesture) {
+                    EndMouseGesture();
+                }
                 break;
             }
             if (touchMode_) {
@@ -170,7 +194,8 @@ void InputTranslator::Translate(const SDL_Event& event) {
         }
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID || touchMode_ ||
-                ToOverlays(Overlays::MousePointer, PointerPhase::Other, mouse_)) {
+                ToOverlays(Overlays::MousePointer, PointerPhase::Other, mouse_) !=
+                    PointerRoute::Game) {
                 break;
             }
             float x = static_cast<float>(event.wheel.x);
@@ -191,7 +216,11 @@ void InputTranslator::Translate(const SDL_Event& event) {
             const PointerPhase phase = event.type == SDL_FINGERDOWN     ? PointerPhase::Down
                                        : event.type == SDL_FINGERMOTION ? PointerPhase::Move
                                                                         : PointerPhase::Up;
-            if (ToOverlays(finger, phase, at)) {
+            if (const PointerRoute route = ToOverlays(finger, phase, at);
+                route != PointerRoute::Game) {
+                if (route == PointerRoute::EndGameGesture) {
+                    Input::QueueTouchCancel(finger);
+                }
                 break;
             }
             if (event.type == SDL_FINGERDOWN) {

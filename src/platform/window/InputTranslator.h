@@ -55,8 +55,11 @@ class InputTranslator {
   private:
     void AskQuit();
     void OnWindowEvent(const SDL_Event& event);
-    // True when an overlay takes the pointer event.
-    [[nodiscard]] bool ToOverlays(int pointer, PointerPhase phase, glm::vec2 at);
+    // Where the overlays send a pointer event (the game when there are none).
+    [[nodiscard]] PointerRoute ToOverlays(int pointer, PointerPhase phase, glm::vec2 at);
+    // Ends the game's gesture of the mouse: finger 0 canceled in touch mode, else the button
+    // released off the screen (so that it clicks nothing).
+    void EndMouseGesture();
 
     Handlers handlers_;
     Overlays* overlays_ = nullptr;

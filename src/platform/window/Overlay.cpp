@@ -22,36 +22,67 @@ Overlay* Overlays::At(glm::vec2 screen, glm::vec2 screenSize) const {
     return nullptr;
 }
 
-bool Overlays::Pointer(int pointer, PointerPhase phase, glm::vec2 screen, glm::vec2 screenSize) {
+bool Overlays::AnyModal() const {
+    for (const auto& overlay : overlays_) {
+        if (overlay->Modal()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PointerRoute Overlays::Pointer(int pointer, PointerPhase phase, glm::vec2 screen,
+                               glm::vec2 screenSize) {
+    const auto covered = [&] {
+        return At(screen, screenSize) != nullptr ? PointerRoute::Overlay : PointerRoute::Game;
+    };
     const auto held = gestures_.find(pointer);
     switch (phase) {
         case PointerPhase::Down: {
+            ended_.erase(pointer);
             Overlay* taker = At(screen, screenSize);
             gestures_[pointer] = taker;
             if (taker != nullptr) {
                 taker->OnPointer(phase, screen, screenSize);
             }
-            return taker != nullptr;
+            return taker != nullptr ? PointerRoute::Overlay : PointerRoute::Game;
         }
         case PointerPhase::Move:
         case PointerPhase::Up: {
+            if (ended_.contains(pointer)) {
+                if (phase == PointerPhase::Up) {
+                    ended_.erase(pointer);
+                }
+                return PointerRoute::Overlay;
+            }
             if (held == gestures_.end()) {
-                // Hovering, or a release whose press nobody saw.
-                return At(screen, screenSize) != nullptr;
+                return covered();  // hovering, or a release whose press nobody saw
             }
             Overlay* taker = held->second;
+            if (taker == nullptr) {
+                // The game's gesture: its own unless something now covers the whole screen.
+                if (!AnyModal()) {
+                    if (phase == PointerPhase::Up) {
+                        gestures_.erase(held);
+                    }
+                    return PointerRoute::Game;
+                }
+                gestures_.erase(held);
+                if (phase != PointerPhase::Up) {
+                    ended_.insert(pointer);
+                }
+                return PointerRoute::EndGameGesture;
+            }
             if (phase == PointerPhase::Up) {
                 gestures_.erase(held);
             }
-            if (taker != nullptr) {
-                taker->OnPointer(phase, screen, screenSize);
-            }
-            return taker != nullptr;
+            taker->OnPointer(phase, screen, screenSize);
+            return PointerRoute::Overlay;
         }
         case PointerPhase::Other:
-            return At(screen, screenSize) != nullptr;
+            return covered();
     }
-    return false;
+    return PointerRoute::Game;
 }
 
 }  // namespace Engine

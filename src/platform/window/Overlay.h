@@ -8,9 +8,12 @@
 // press, its moves and its release) belongs to whoever takes its press: an overlay covering the
 // press point takes the whole gesture, and none of it reaches the game's input queue; moves
 // without a press and other buttons or wheel notches over an overlay are dropped too. A gesture
-// the game began ends with the game, so a drag never loses its release.
+// the game began stays the game's (a drag over a banner keeps its release), unless an overlay
+// covers the whole screen (a showing ad): then the game's gesture ends at its next event, a touch
+// canceled and a held mouse button released off the screen, and the rest of it is dropped.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,16 @@ class Overlay {
     [[nodiscard]] virtual bool Covers(glm::vec2 screen, glm::vec2 screenSize) const = 0;
     // The press it covered, then that gesture's moves and its release.
     virtual void OnPointer(PointerPhase phase, glm::vec2 screen, glm::vec2 screenSize) = 0;
+    // Whether it covers the whole screen now and keeps all of the pointer from the game.
+    [[nodiscard]] virtual bool Modal() const { return false; }
+};
+
+// Where a pointer event goes.
+enum class PointerRoute {
+    Game,
+    Overlay,
+    // The game's gesture ends here (canceled); the event itself is dropped.
+    EndGameGesture,
 };
 
 class Overlays {
@@ -65,8 +78,9 @@ class Overlays {
     [[nodiscard]] bool empty() const { return overlays_.empty(); }
 
     void Draw(OverlayPainter& painter) const;
-    // Routes one pointer event; true when it is the overlays' (the game must not see it).
-    bool Pointer(int pointer, PointerPhase phase, glm::vec2 screen, glm::vec2 screenSize);
+    // Routes one pointer event.
+    PointerRoute Pointer(int pointer, PointerPhase phase, glm::vec2 screen, glm::vec2 screenSize);
+    [[nodiscard]] bool AnyModal() const;
     // The topmost overlay showing something at the point, or null.
     [[nodiscard]] Overlay* At(glm::vec2 screen, glm::vec2 screenSize) const;
 
@@ -74,6 +88,8 @@ class Overlays {
     std::vector<std::unique_ptr<Overlay>> overlays_;
     // Gestures in progress by pointer: the overlay holding each, or null for the game's.
     std::map<int, Overlay*> gestures_;
+    // The game's gestures ended under a modal overlay: the rest of each is dropped.
+    std::set<int> ended_;
 };
 
 }  // namespace Engine
