@@ -160,10 +160,11 @@ struct FrameDrawer::Impl final : OverlayPainter {
                 }
                 if (software) {
                     // SDL's software renderer takes two triangles that make an upright
-                    // rectangle of one colour for a copy of a rectangle of the texture, which
-                    // loses the corners' own texture coordinates (a stretched quad becomes one
-                    // flat colour). Moving each triangle's last corner by a 1/1024 pixel keeps
-                    // them triangles: the rasteriser's whole pixels never show it.
+                    // rectangle of one colour for a copy of a rectangle of the texture: that
+                    // drops the corners' own texture coordinates and measures the rectangle on
+                    // the whole (here padded, see Sprite) texture. Moving each triangle's last
+                    // corner by 1/1024 pixel keeps them triangles; the rasteriser works in whole
+                    // pixels and never shows it.
                     for (std::size_t i = 2; i < batch.size(); i += 3) {
                         batch[i].position.x += 1.0f / 1024.0f;
                     }
