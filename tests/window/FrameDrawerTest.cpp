@@ -1,157 +1,30 @@
-// The frame drawer into a software renderer over a surface: no display needed. A failing test
-// keeps its picture (the path is printed).
-#include <cmath>
-#include <cstdint>
-#include <fstream>
+// The frame drawer: cameras, renderers, canvases and their widgets, drawn without a display.
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "harness/Harness.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/graphics/ImageCodec.h"
 #include "platform/engine/graphics/MeshRenderer.h"
-#include "platform/engine/graphics/RectTransform.h"
+#include "platform/engine/input/EventSystem.h"
 #include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UISystem.h"
 #include "platform/engine/world/Camera.h"
-#include "platform/engine/world/Screen.h"
-#include "platform/window/FrameDrawer.h"
+#include "platform/window/InputTranslator.h"
+#include "platform/window/TextCache.h"
+#include "window/FrameFixture.h"
 
 namespace {
 
-using Engine::Color;
-using Engine::GameObject;
-using Engine::RectTransform;
-using Engine::Screen;
-namespace UI = Engine::UI;
+using namespace WindowTests;
 
-struct Rgba {
-    int r, g, b, a;
-};
+class FrameDrawerTest : public FrameFixture {};
 
-class FrameDrawerTest : public TestHarness::EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        assets.Write("scenes/build.json", R"({"scenes": ["Empty"]})");
-        assets.Write("scenes/Empty.json", R"({"objects": []})");
-        assets.Write("Resources/Materials/Red.json",
-                     R"({"type": "Material", "fields": {"color": [1, 0, 0]}})");
-        // Two pixels: white on the left, black on the right, opaque.
-        const Engine::ImageCodec::Image picture{2, 1, {{255, 255, 255, 255}, {0, 0, 0, 255}}};
-        const auto png = Engine::ImageCodec::EncodePNG(picture);
-        ASSERT_TRUE(png);
-        assets.Write("Resources/ui/half.png", std::string(png->begin(), png->end()));
-        StartRuntime({.assetsFolder = assets.path()});
-        Resize(540, 960);
-    }
-    void TearDown() override {
-        if (HasFailure() && surface != nullptr) {
-            SavePicture();
-        }
-        drawer.reset();
-        Release();
-        EngineTest::TearDown();
-    }
-    void Release() {
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-            renderer = nullptr;
-        }
-        if (surface != nullptr) {
-            SDL_FreeSurface(surface);
-            surface = nullptr;
-        }
-    }
-    // A new screen (and surface) of this size; the drawer is made again for the new renderer.
-    void Resize(int width, int height) {
-        drawer.reset();
-        Release();
-        Screen::SetSize(width, height);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        drawer = std::make_unique<Engine::FrameDrawer>(*renderer);
-    }
-    void Draw() {
-        UI::Canvas::UpdateCanvases(glm::vec2(Screen::width(), Screen::height()));
-        drawer->Draw(runtime());
-        SDL_RenderPresent(renderer);
-    }
-    // The pixel at screen coordinates (origin bottom-left).
-    [[nodiscard]] Rgba Pixel(float x, float y) const {
-        const int px = static_cast<int>(x);
-        const int py = surface->h - 1 - static_cast<int>(y);
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + py * surface->pitch;
-        const std::uint8_t* p = row + px * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-    // Pixels that are not black within [x0, x1) x [y0, y1) (screen coordinates).
-    [[nodiscard]] int Lit(int x0, int y0, int x1, int y1) const {
-        int count = 0;
-        for (int y = std::max(0, y0); y < std::min(surface->h, y1); ++y) {
-            for (int x = std::max(0, x0); x < std::min(surface->w, x1); ++x) {
-                const Rgba p = Pixel(static_cast<float>(x), static_cast<float>(y));
-                count += (p.r + p.g + p.b) > 0 ? 1 : 0;
-            }
-        }
-        return count;
-    }
-    void SavePicture() const {
-        Engine::ImageCodec::Image image{surface->w, surface->h, {}};
-        for (int y = 0; y < surface->h; ++y) {
-            for (int x = 0; x < surface->w; ++x) {
-                const Rgba p = Pixel(static_cast<float>(x), static_cast<float>(y));
-                image.pixels.emplace_back(p.r, p.g, p.b, 255);
-            }
-        }
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string path =
-            ::testing::TempDir() + "frame-" + info->test_suite_name() + "-" + info->name() + ".png";
-        if (auto png = Engine::ImageCodec::EncodePNG(image)) {
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(png->data()),
-                       static_cast<std::streamsize>(png->size()));
-            std::cout << "The frame is kept in " << path << "\n";
-        }
-    }
-
-    // A root canvas at one unit per pixel of a 540 x 960 screen.
-    RectTransform* MakeCanvas() {
-        auto* object = GameObject::Create("Canvas");
-        auto* area = object->AddComponent<RectTransform>();
-        object->AddComponent<UI::Canvas>()->SetReferenceResolution({540.0f, 960.0f});
-        return area;
-    }
-    static RectTransform* Child(const char* name, const Engine::Component& parent, glm::vec2 size) {
-        auto* object = GameObject::Create(name);
-        object->transform()->SetParent(parent.transform(), false);
-        auto* area = object->AddComponent<RectTransform>();
-        area->SetSizeDelta(size);
-        return area;
-    }
-    static void ExpectNear(Rgba seen, Rgba expected, const std::string& what) {
-        EXPECT_NEAR(seen.r, expected.r, 3) << what;
-        EXPECT_NEAR(seen.g, expected.g, 3) << what;
-        EXPECT_NEAR(seen.b, expected.b, 3) << what;
-    }
-
-    TestHarness::TempFolder assets;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<Engine::FrameDrawer> drawer;
-};
-
-TEST_F(FrameDrawerTest, AButtonShowsItsColourAndIsGreyedWhileNotInteractable) {
+TEST_F(FrameDrawerTest, AButtonShowsItsColourDarkerWhilePressedAndGreyedWhileNotInteractable) {
+    GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
     RectTransform* canvas = MakeCanvas();
     RectTransform* area = Child("Button", *canvas, {200.0f, 80.0f});
     area->gameObject()->AddComponent<UI::Image>()->SetColor(Color(0.2f, 0.6f, 1.0f));
@@ -160,6 +33,15 @@ TEST_F(FrameDrawerTest, AButtonShowsItsColourAndIsGreyedWhileNotInteractable) {
     Draw();
     ExpectNear(Pixel(270, 480), {51, 153, 255, 255}, "interactable");
     EXPECT_EQ(Lit(0, 0, 540, 960), 200 * 80) << "the button alone, nothing else";
+
+    // Held down on it: darker; released: its own colour again.
+    const glm::vec2 screen(540.0f, 960.0f);
+    UI::ProcessFrame(screen, {{270.0f, 480.0f}, true, false, false});
+    Draw();
+    ExpectNear(Pixel(270, 480), {36, 107, 179, 255}, "pressed");
+    UI::ProcessFrame(screen, {{270.0f, 480.0f}, false, true, false});
+    Draw();
+    ExpectNear(Pixel(270, 480), {51, 153, 255, 255}, "released");
 
     // Greyed: 0.78 of its colour at half alpha, over the black clear.
     button->SetInteractable(false);
@@ -285,6 +167,141 @@ TEST_F(FrameDrawerTest, ASpriteIsDrawnTintedFromItsPicture) {
     }
 }
 
+TEST_F(FrameDrawerTest, SlicedImagesKeepTheirBorderAndTiledOnesRepeatTheSprite) {
+    // A 30 x 30 frame with 10-pixel red corners, white elsewhere; a 20 x 10 tile, white then
+    // black.
+    const auto write = [this](const std::string& path, int w, int h, auto colourAt) {
+        Engine::ImageCodec::Image picture{w, h, {}};
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                picture.pixels.push_back(colourAt(x, y));
+            }
+        }
+        const auto png = Engine::ImageCodec::EncodePNG(picture);
+        assets.Write("Resources/" + path + ".png", std::string(png->begin(), png->end()));
+    };
+    write("ui/frame", 30, 30, [](int x, int y) {
+        const bool corner = (x < 10 || x >= 20) && (y < 10 || y >= 20);
+        return corner ? Engine::Color32(255, 0, 0, 255) : Engine::Color32(255, 255, 255, 255);
+    });
+    assets.Write("Resources/ui/frame.sprite.json", R"({"border": [10, 10, 10, 10]})");
+    write("ui/tile", 20, 10, [](int x, int) {
+        return x < 10 ? Engine::Color32(255, 255, 255, 255) : Engine::Color32(0, 0, 0, 255);
+    });
+
+    // The 200 x 100 image spans x 170..370 and y 430..530.
+    struct Case {
+        const char* sprite;
+        UI::ImageType type;
+        std::vector<std::pair<glm::vec2, Rgba>> pixels;  // offsets from its bottom-left
+    };
+    const Rgba red{255, 0, 0, 255};
+    const Rgba white{255, 255, 255, 255};
+    const Rgba black{0, 0, 0, 255};
+    for (const Case& c : {
+             Case{"ui/frame",
+                  UI::ImageType::Sliced,
+                  {{{5, 5}, red},
+                   {{15, 15}, white},
+                   {{5, 50}, white},
+                   {{195, 95}, red},
+                   {{185, 85}, white},
+                   {{100, 50}, white}}},
+             Case{"ui/frame", UI::ImageType::Simple, {{{15, 15}, red}, {{185, 85}, red}}},
+             Case{"ui/tile",
+                  UI::ImageType::Tiled,
+                  {{{5, 5}, white},
+                   {{15, 5}, black},
+                   {{25, 95}, white},
+                   {{185, 50}, white},
+                   {{195, 50}, black}}},
+         }) {
+        RectTransform* canvas = MakeCanvas();
+        auto* image =
+            Child("Image", *canvas, {200.0f, 100.0f})->gameObject()->AddComponent<UI::Image>();
+        image->SetSprite(c.sprite);
+        image->SetType(c.type);
+        Draw();
+        for (const auto& [offset, colour] : c.pixels) {
+            ExpectNear(Pixel(170.0f + offset.x, 430.0f + offset.y), colour,
+                       std::string(c.sprite) + " at " + std::to_string(int(offset.x)) + "," +
+                           std::to_string(int(offset.y)));
+        }
+        runtime().DestroyImmediate(canvas->gameObject());
+    }
+
+    // A border file that is not right is one error; the image is then a tinted box.
+    TestHarness::LogCapture log;
+    write("ui/bad", 4, 4, [](int, int) { return Engine::Color32(0, 0, 0, 255); });
+    assets.Write("Resources/ui/bad.sprite.json", R"({"border": [1, 2]})");
+    RectTransform* canvas = MakeCanvas();
+    auto* image = Child("Bad", *canvas, {50.0f, 50.0f})->gameObject()->AddComponent<UI::Image>();
+    image->SetSprite("ui/bad");
+    image->SetType(UI::ImageType::Sliced);
+    image->SetColor(Color::green());
+    Draw();
+    Draw();
+    ExpectNear(Pixel(270, 480), {0, 255, 0, 255}, "a tinted box");
+    ASSERT_EQ(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_NE(log.lines().back().text.find("bad.sprite.json: /border: expected four numbers"),
+              std::string::npos)
+        << log.lines().back().text;
+}
+
+TEST_F(FrameDrawerTest, WithoutItsFontATextIsABoxAndOneError) {
+    TestHarness::LogCapture log;
+    drawer = std::make_unique<Engine::FrameDrawer>(
+        *renderer, Engine::TextCache::Fonts{(assets.path() / "none.ttf").string(),
+                                            (assets.path() / "none-bold.ttf").string()});
+    RectTransform* canvas = MakeCanvas();
+    auto* text = Child("Label", *canvas, {300.0f, 60.0f})->gameObject()->AddComponent<UI::Text>();
+    text->SetColor(Color::white());
+    text->SetFontSize(28);
+    text->SetAlignment(UI::TextAnchor::MiddleCenter);
+    text->SetText("Dig here");
+    Draw();
+    Draw();
+    ExpectNear(Pixel(270, 480), {255, 255, 255, 255}, "a box where the text would be");
+    const int lit = Lit(0, 0, 540, 960);
+    EXPECT_GT(lit, 1000);
+    EXPECT_EQ(Lit(120, 450, 420, 510), lit) << "inside the label's rectangle";
+    ASSERT_EQ(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_NE(log.lines().back().text.find("none.ttf"), std::string::npos);
+}
+
+TEST_F(FrameDrawerTest, HiDpiDoublesPixelPositionsAndAClickAtTheSameWindowPointHits) {
+    // A 540 x 960 window over a drawable twice as large.
+    Resize(1080, 1920);
+    Engine::InputTranslator translator;
+    translator.SetSizes({540, 960}, {1080, 1920});
+    GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    RectTransform* area = Child("Dig", *MakeCanvas(), {100.0f, 50.0f});
+    area->SetAnchorMin({0.0f, 0.0f});
+    area->SetAnchorMax({0.0f, 0.0f});
+    area->SetPivot({0.0f, 0.0f});
+    area->SetAnchoredPosition({40.0f, 60.0f});
+    area->gameObject()->AddComponent<UI::Image>()->SetColor(Color::green());
+    int clicks = 0;
+    area->gameObject()->AddComponent<UI::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    Draw();
+    // Canvas units 40..140 x 60..110 are pixels 80..280 x 120..220.
+    EXPECT_EQ(Lit(0, 0, 1080, 1920), 200 * 100);
+    EXPECT_EQ(Lit(80, 120, 280, 220), 200 * 100);
+
+    // Its middle is at window point (90, 960 - 85).
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 90;
+    press.button.y = 875;
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    translator.Translate(press);
+    translator.Translate(release);
+    Step(2);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FrameDrawerTest, ARedBoxAppearsWhereTheCameraProjectsIt) {
     auto* eye = GameObject::Create("Camera");
     eye->transform()->SetPosition({0.0f, 0.0f, -10.0f});
@@ -309,6 +326,42 @@ TEST_F(FrameDrawerTest, ARedBoxAppearsWhereTheCameraProjectsIt) {
         ExpectNear(Pixel(540.0f - screen.x, 960.0f - screen.y), {0, 0, 255, 255}, "background");
         runtime().DestroyImmediate(box);
     }
+}
+
+TEST_F(FrameDrawerTest, AMaterialsTextureIsDrawnOnItsMeshAndAMissingOneLeavesItsColour) {
+    assets.Write("Resources/Materials/Half.json",
+                 R"({"type": "Material", "fields": {"mainTexture": "ui/half"}})");
+    assets.Write(
+        "Resources/Materials/Lost.json",
+        R"({"type": "Material", "fields": {"color": [0, 1, 0], "mainTexture": "ui/none"}})");
+    auto* eye = GameObject::Create("Camera");
+    eye->transform()->SetPosition({0.0f, 0.0f, -10.0f});
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->orthographic = true;
+    TestHarness::LogCapture log;
+    struct Case {
+        Engine::PrimitiveType mesh;
+        const char* material;
+        Rgba left, right;  // a quarter of the way in from each side
+    };
+    using enum Engine::PrimitiveType;
+    for (const Case& c : {Case{Quad, "Materials/Half", {179, 179, 179, 255}, {0, 0, 0, 255}},
+                          Case{Box, "Materials/Half", {179, 179, 179, 255}, {0, 0, 0, 255}},
+                          Case{Quad, "Materials/Lost", {0, 179, 0, 255}, {0, 179, 0, 255}}}) {
+        auto* shape = GameObject::Create("Shape");
+        shape->transform()->SetLocalScale({4.0f, 4.0f, 4.0f});
+        auto* renderer = shape->AddComponent<Engine::MeshRenderer>();
+        renderer->mesh = c.mesh;
+        renderer->material = Engine::Resources::Load<Engine::Material>(c.material);
+        Draw();
+        const glm::vec3 leftEdge = camera->WorldToScreenPoint({-1.0f, 0.0f, -2.0f});
+        const glm::vec3 rightEdge = camera->WorldToScreenPoint({1.0f, 0.0f, -2.0f});
+        const std::string what = c.material + std::string(" ") + std::to_string(int(c.mesh));
+        ExpectNear(Pixel(leftEdge.x, leftEdge.y), c.left, what + " left");
+        ExpectNear(Pixel(rightEdge.x, rightEdge.y), c.right, what + " right");
+        runtime().DestroyImmediate(shape);
+    }
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u) << "the missing texture, once";
 }
 
 TEST_F(FrameDrawerTest, AnAnchoredButtonFollowsItsCornerAfterAResize) {

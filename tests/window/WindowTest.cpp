@@ -46,6 +46,36 @@ TEST_F(WindowTest, OpensOffscreenSetsTheScreenAndWritesTheLastFrameAsPng) {
         << "an unwritable path is a failure";
 }
 
+TEST_F(WindowTest, AMinimisedWindowDrawsNothingAndKeepsTheScreenSize) {
+    Engine::WindowOptions options;
+    options.size = {120, 200};
+    Window window(runtime(), options);
+    Step(2);
+    EXPECT_EQ(window.framesDrawn(), 2u);
+    // As SDL would report them.
+    const auto windowEvent = [](SDL_WindowEventID id, int w = 0, int h = 0) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(id);
+        event.window.data1 = w;
+        event.window.data2 = h;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0);
+    Step(3);
+    EXPECT_EQ(window.framesDrawn(), 2u) << "nothing drawn while minimised";
+    EXPECT_TRUE(runtime().paused());
+    EXPECT_EQ(Engine::Screen::width(), 120);
+    EXPECT_EQ(Engine::Screen::height(), 200);
+    EXPECT_FALSE(window.Screenshot(data().path() / "minimised.png"));
+
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    Step();
+    EXPECT_FALSE(runtime().paused());
+    EXPECT_EQ(window.framesDrawn(), 3u);
+}
+
 TEST_F(WindowTest, ParsesSizes) {
     const std::vector<std::pair<std::string, bool>> cases{
         {"540x960", true}, {"1X2", true},    {"x960", false},  {"540x", false},

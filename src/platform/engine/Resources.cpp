@@ -1,5 +1,6 @@
 #include "platform/engine/Resources.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -173,6 +174,24 @@ Sprite* ResourceStore::ReadSprite(const std::string& path) {
     }
     sprite->SetName(name);
     sprite->SetAssetPath(path);
+    if (const auto sidecar = resources_ / (path + ".sprite.json");
+        std::filesystem::is_regular_file(sidecar)) {
+        const std::string where = "Resources/" + path + ".sprite.json";
+        const nlohmann::json document = ReadJsonFile(sidecar, where);
+        if (!document.is_object()) {
+            throw AssetError(where, "", "expected an object");
+        }
+        if (const auto border = document.find("border"); border != document.end()) {
+            if (!border->is_array() || border->size() != 4 ||
+                !std::all_of(border->begin(), border->end(),
+                             [](const nlohmann::json& edge) { return edge.is_number(); })) {
+                throw AssetError(where, "/border",
+                                 "expected four numbers: left, bottom, right, top");
+            }
+            sprite->SetBorder({(*border)[0].get<float>(), (*border)[1].get<float>(),
+                               (*border)[2].get<float>(), (*border)[3].get<float>()});
+        }
+    }
     Sprite* raw = sprite.get();
     sprites_.emplace(path, std::move(sprite));
     return raw;

@@ -38,6 +38,10 @@ AdMediationNetwork& AdNetwork() {
     return Slot().Get();
 }
 
+AdMediationNetwork* CurrentAdNetwork() {
+    return Slot().Peek();
+}
+
 void SetAdNetwork(std::unique_ptr<AdMediationNetwork> network) {
     Slot().Set(std::move(network));
 }

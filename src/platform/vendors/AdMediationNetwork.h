@@ -163,6 +163,9 @@ class AdMediationNetwork {
 namespace Vendors {
 
 [[nodiscard]] AdMediationNetwork& AdNetwork();
+// The network in use, or null while none was asked for: for onlookers (the window's overlays)
+// that must not build one.
+[[nodiscard]] AdMediationNetwork* CurrentAdNetwork();
 // Null puts the default simulator back (built at the next AdNetwork()).
 void SetAdNetwork(std::unique_ptr<AdMediationNetwork> network);
 void ResetAdNetwork();

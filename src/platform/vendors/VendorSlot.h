@@ -20,6 +20,8 @@ class VendorSlot {
         }
         return *current_;
     }
+    // The implementation in use, or null when none was built yet (builds none).
+    [[nodiscard]] T* Peek() const { return current_.get(); }
     void Set(std::unique_ptr<T> implementation) { Replace(std::move(implementation)); }
     void Reset() { Replace(nullptr); }
 

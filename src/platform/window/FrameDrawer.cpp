@@ -6,6 +6,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -30,6 +31,7 @@
 #include "platform/engine/ui/TextMesh.h"
 #include "platform/engine/world/Camera.h"
 #include "platform/engine/world/Screen.h"
+#include "platform/window/Overlay.h"
 #include "platform/window/TextCache.h"
 
 namespace Engine {
@@ -41,6 +43,8 @@ const glm::vec3 LightTowards = glm::normalize(glm::vec3(0.35f, 1.0f, -0.55f));
 // Pixels a particle travels over its system's duration, and its square's side.
 constexpr float ParticleSpread = 60.0f;
 constexpr float ParticleSide = 4.0f;
+// What a pressed button's colour is multiplied by.
+constexpr float PressedShade = 0.7f;
 // World texts' pixel size.
 constexpr int WorldTextSize = 22;
 
@@ -101,11 +105,16 @@ glm::vec2 ExitOfUnitSquare(glm::vec2 from, float angle) {
 
 }  // namespace
 
-struct FrameDrawer::Impl {
-    explicit Impl(SDL_Renderer& target) : renderer(&target), texts(target) {}
+struct FrameDrawer::Impl final : OverlayPainter {
+    Impl(SDL_Renderer& target, TextCache::Fonts fonts)
+        : renderer(&target), texts(target, std::move(fonts)) {
+        SDL_RendererInfo info{};
+        software =
+            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
-    ~Impl() {
+    ~Impl() override {
         for (auto& [path, sprite] : sprites) {
             if (sprite.texture != nullptr) {
                 SDL_DestroyTexture(sprite.texture);
@@ -116,6 +125,10 @@ struct FrameDrawer::Impl {
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;                    // null: missing, drawn as a tinted box
         float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;  // the sprite's part, SDL's y down
+        glm::vec2 size{1.0f, 1.0f};                        // the sprite's rectangle in pixels
+        glm::vec4 border{0.0f};                            // left, bottom, right, top in pixels
+        float pixelsPerUnit = 100.0f;
+        glm::ivec2 texels{1, 1};  // the picture's size (the texture may be larger, see Sprite)
     };
 
     SDL_Renderer* renderer;
@@ -124,6 +137,8 @@ struct FrameDrawer::Impl {
     // The batch of triangles waiting for one SDL_RenderGeometry call, and its texture.
     std::vector<SDL_Vertex> batch;
     SDL_Texture* batchTexture = nullptr;
+    bool geometryFailed = false;
+    bool software = false;
     int outputWidth = 0;
     int outputHeight = 0;
     // Screen pixels (origin bottom-left) to output pixels.
@@ -136,8 +151,31 @@ struct FrameDrawer::Impl {
 
     void Flush() {
         if (!batch.empty()) {
-            SDL_RenderGeometry(renderer, batchTexture, batch.data(), static_cast<int>(batch.size()),
-                               nullptr, 0);
+            if (batchTexture != nullptr) {
+                // SDL refuses the whole call when one texture coordinate is outside 0..1, and
+                // sums of float steps land a hair beyond 1.
+                for (SDL_Vertex& vertex : batch) {
+                    vertex.tex_coord.x = std::clamp(vertex.tex_coord.x, 0.0f, 1.0f);
+                    vertex.tex_coord.y = std::clamp(vertex.tex_coord.y, 0.0f, 1.0f);
+                }
+                if (software) {
+                    // SDL's software renderer takes two triangles that make an upright
+                    // rectangle of one colour for a copy of a rectangle of the texture: that
+                    // drops the corners' own texture coordinates and measures the rectangle on
+                    // the whole (here padded, see Sprite) texture. Moving each triangle's last
+                    // corner by 1/1024 pixel keeps them triangles; the rasteriser works in whole
+                    // pixels and never shows it.
+                    for (std::size_t i = 2; i < batch.size(); i += 3) {
+                        batch[i].position.x += 1.0f / 1024.0f;
+                    }
+                }
+            }
+            if (SDL_RenderGeometry(renderer, batchTexture, batch.data(),
+                                   static_cast<int>(batch.size()), nullptr, 0) != 0 &&
+                !geometryFailed) {
+                geometryFailed = true;  // said once: it would repeat every frame
+                Debug::LogError(std::string("Drawing triangles failed: ") + SDL_GetError());
+            }
             batch.clear();
         }
     }
@@ -159,11 +197,44 @@ struct FrameDrawer::Impl {
             Triangle(points[0], points[i], points[i + 1], color);
         }
     }
+    // A convex polygon showing a sprite's texture: uv per point in the sprite's unit square (y
+    // up), or, when none are given, the sprite stretched over the polygon's bounds.
+    void Skinned(const std::vector<SDL_FPoint>& points, std::vector<glm::vec2> uv, SDL_Color color,
+                 const SpriteTexture* skin) {
+        if (skin == nullptr || skin->texture == nullptr) {
+            Polygon(points, color);
+            return;
+        }
+        if (uv.size() != points.size()) {
+            SDL_FPoint low = points.empty() ? SDL_FPoint{0, 0} : points.front();
+            SDL_FPoint high = low;
+            for (const SDL_FPoint& p : points) {
+                low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+            }
+            const float w = std::max(high.x - low.x, 1e-3f);
+            const float h = std::max(high.y - low.y, 1e-3f);
+            uv.clear();
+            for (const SDL_FPoint& p : points) {
+                uv.emplace_back((p.x - low.x) / w, 1.0f - (p.y - low.y) / h);
+            }
+        }
+        UseTexture(skin->texture);
+        const auto at = [&](std::size_t i) {
+            return SDL_Vertex{points[i],
+                              color,
+                              {skin->u0 + (skin->u1 - skin->u0) * uv[i].x,
+                               skin->v1 - (skin->v1 - skin->v0) * uv[i].y}};
+        };
+        for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+            batch.insert(batch.end(), {at(0), at(i), at(i + 1)});
+        }
+    }
     void Box(float x, float y, float w, float h, SDL_Color color) {
         Polygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, color);
     }
 
-    void Draw(Runtime& runtime);
+    void Draw(Runtime& runtime, const Overlays* overlays);
     void DrawCamera(Runtime& runtime, const Camera& camera, bool first);
     void DrawRenderer(const Camera& camera, const MeshRenderer& renderer);
     void DrawParticles(const Camera& camera, const ParticleSystem& system);
@@ -174,9 +245,35 @@ struct FrameDrawer::Impl {
                   const std::array<glm::vec3, 4>& corners, float scale, float alpha);
     void DrawTexture(SDL_Texture* texture, SDL_FRect place, SDL_Color tint);
     SpriteTexture& Sprite(const std::string& path);
+
+    // --- the overlays' painter, in screen pixels ---
+    [[nodiscard]] glm::vec2 screenSize() const override {
+        return {static_cast<float>(outputWidth) / scaleX,
+                static_cast<float>(outputHeight) / scaleY};
+    }
+    void Box(const Rect& area, Color color) override {
+        const SDL_FPoint a = ToOutput({area.xMin(), area.yMax()});
+        const SDL_FPoint b = ToOutput({area.xMax(), area.yMin()});
+        Box(a.x, a.y, b.x - a.x, b.y - a.y, ToSdl(color));
+    }
+    void Label(const std::string& text, const Rect& area, float pixelSize, Color color,
+               bool bold) override {
+        if (text.empty()) {
+            return;
+        }
+        const TextCache::Rendered rendered =
+            texts.Get(text, bold, std::max(1, static_cast<int>(std::lround(pixelSize * scaleY))));
+        const SDL_FPoint centre =
+            ToOutput(glm::vec2(area.x + area.width / 2.0f, area.y + area.height / 2.0f));
+        DrawTexture(rendered.texture,
+                    {centre.x - static_cast<float>(rendered.width) / 2.0f,
+                     centre.y - static_cast<float>(rendered.height) / 2.0f,
+                     static_cast<float>(rendered.width), static_cast<float>(rendered.height)},
+                    ToSdl(color));
+    }
 };
 
-void FrameDrawer::Impl::Draw(Runtime& runtime) {
+void FrameDrawer::Impl::Draw(Runtime& runtime, const Overlays* overlays) {
     if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0 || outputWidth <= 0 ||
         outputHeight <= 0) {
         return;  // a minimised window: nothing to draw on
@@ -184,6 +281,9 @@ void FrameDrawer::Impl::Draw(Runtime& runtime) {
     scaleX = static_cast<float>(outputWidth) / static_cast<float>(std::max(1, Screen::width()));
     scaleY = static_cast<float>(outputHeight) / static_cast<float>(std::max(1, Screen::height()));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // Canvases made during this frame's updates are laid out before they are first drawn.
+    UI::Canvas::UpdateCanvases(
+        {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
 
     std::vector<Camera*> cameras;
     for (Camera* camera : runtime.FindObjectsOfType<Camera>()) {
@@ -201,6 +301,9 @@ void FrameDrawer::Impl::Draw(Runtime& runtime) {
         DrawCamera(runtime, *cameras[i], i == 0);
     }
     DrawUI(runtime);
+    if (overlays != nullptr) {
+        overlays->Draw(*this);
+    }
     Flush();
     texts.EndFrame();
 }
@@ -274,6 +377,14 @@ void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& m
     const Transform& place = *mesh.transform();
     const glm::mat4 model = place.localToWorldMatrix();
     const Color color = mesh.material ? mesh.material->color : Color::white();
+    // The material's texture, tinted by its colour and the light; a missing one is logged once
+    // (by the loader) and leaves the colour alone.
+    const SpriteTexture* skin = nullptr;
+    if (mesh.material && !mesh.material->mainTexture.empty()) {
+        const SpriteTexture& loaded = Sprite(mesh.material->mainTexture);
+        skin = loaded.texture != nullptr ? &loaded : nullptr;
+    }
+    const std::vector<glm::vec2> square{{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const bool perspective = !camera.orthographic;
     const glm::vec3 eye = camera.transform()->position();
     const glm::vec3 forward = camera.transform()->forward();
@@ -326,7 +437,7 @@ void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& m
                 }
                 if (project({face.corners[0], face.corners[1], face.corners[2], face.corners[3]},
                             points)) {
-                    Polygon(points, lit(normal));
+                    Skinned(points, square, lit(normal), skin);
                 }
             }
             break;
@@ -351,7 +462,7 @@ void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& m
                                 static_cast<float>(segments);
                 points.push_back({c.x + std::cos(a) * r * scaleX, c.y + std::sin(a) * r * scaleY});
             }
-            Polygon(points, fill);
+            Skinned(points, {}, fill, skin);
             break;
         }
         case PrimitiveType::Cylinder: {
@@ -368,7 +479,7 @@ void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& m
                 all.insert(all.end(), points.begin(), points.end());
             }
             if (visible) {
-                Polygon(Hull(std::move(all)), lit(glm::normalize(-forward)));
+                Skinned(Hull(std::move(all)), {}, lit(glm::normalize(-forward)), skin);
             }
             break;
         }
@@ -384,7 +495,8 @@ void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& m
                           {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}},
                           points);
             if (ok) {
-                Polygon(points, lit(facing(place.position(), normal) ? normal : -normal));
+                Skinned(points, square, lit(facing(place.position(), normal) ? normal : -normal),
+                        skin);
             }
             break;
         }
@@ -440,10 +552,13 @@ void FrameDrawer::Impl::DrawUIObject(const GameObject& object, const UI::Canvas&
         const float groupAlpha = UI::GroupEffectOn(object).alpha;
         const auto* control = object.GetComponent<UI::Selectable>();
         const bool greyed = control != nullptr && !control->IsInteractable();
+        const bool pressed = !greyed && control != nullptr && control->IsPressed();
         const auto tintOf = [&](Color color) {
             color.a *= groupAlpha;
             if (greyed) {
                 color = {color.r * 0.78f, color.g * 0.78f, color.b * 0.78f, color.a * 0.5f};
+            } else if (pressed) {
+                color = Shaded(color, PressedShade);
             }
             return color;
         };
@@ -482,24 +597,41 @@ FrameDrawer::Impl::SpriteTexture& FrameDrawer::Impl::Sprite(const std::string& p
     }
     const int w = texture.width();
     const int h = texture.height();
-    // Rows top-down for SDL.
-    std::vector<Color32> flipped(pixels.size());
-    for (int y = 0; y < h; ++y) {
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w);
+    // Rows top-down for SDL. SDL's software rasteriser reads a texture coordinate u as texel
+    // floor(u * (width - 1)), so a texture's last column and row would show only at u = 1 (a
+    // two-texel picture drawn as its first texel alone). For it the texture gets one more column
+    // and row, copies of the last: u * width then lands on the right texel, and the copies are
+    // what 1 reads. Rectangle copies use the picture's own size (SpriteTexture::texels).
+    const int pad = software ? 1 : 0;
+    const int stride = w + pad;
+    std::vector<Color32> flipped(static_cast<std::size_t>(stride) *
+                                 static_cast<std::size_t>(h + pad));
+    for (int y = 0; y < h + pad; ++y) {
+        const int source = std::max(0, h - 1 - y);
+        Color32* row = flipped.data() + static_cast<std::ptrdiff_t>(y) * stride;
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(source) * w, w, row);
+        if (pad != 0) {
+            row[w] = row[w - 1];
+        }
     }
-    SDL_Texture* uploaded =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* uploaded = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_STATIC, stride, h + pad);
     if (uploaded == nullptr) {
         Debug::LogError("Cannot draw the sprite \"" + path + "\": " + SDL_GetError());
         return it->second;
     }
-    SDL_UpdateTexture(uploaded, nullptr, flipped.data(), w * 4);
+    SDL_UpdateTexture(uploaded, nullptr, flipped.data(), stride * 4);
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     const Rect& part = sprite->rect();
-    it->second = {uploaded, part.xMin() / static_cast<float>(w),
-                  1.0f - part.yMax() / static_cast<float>(h), part.xMax() / static_cast<float>(w),
-                  1.0f - part.yMin() / static_cast<float>(h)};
+    it->second = {uploaded,
+                  part.xMin() / static_cast<float>(w),
+                  1.0f - part.yMax() / static_cast<float>(h),
+                  part.xMax() / static_cast<float>(w),
+                  1.0f - part.yMin() / static_cast<float>(h),
+                  part.size(),
+                  sprite->border(),
+                  sprite->pixelsPerUnit() > 0.0f ? sprite->pixelsPerUnit() : 100.0f,
+                  {w, h}};
     return it->second;
 }
 
@@ -526,6 +658,72 @@ void FrameDrawer::Impl::DrawImage(const UI::Image& image, const RectTransform& a
     std::vector<glm::vec2> shape;  // a convex polygon in unit coordinates
     const float amount = image.shownAmount();
     if (!(amount > 0.0f)) {
+        return;
+    }
+    if (texture != nullptr &&
+        (image.type() == UI::ImageType::Sliced || image.type() == UI::ImageType::Tiled)) {
+        // A quad of the rectangle (unit coordinates) showing a part of the sprite (its own unit
+        // coordinates, y up).
+        const auto quad = [&](glm::vec2 low, glm::vec2 high, glm::vec2 from, glm::vec2 to) {
+            if (!(high.x > low.x) || !(high.y > low.y)) {
+                return;
+            }
+            const auto at = [&](glm::vec2 unit, glm::vec2 part) {
+                SDL_Vertex v = vertex(unit);
+                v.tex_coord = {sprite->u0 + (sprite->u1 - sprite->u0) * part.x,
+                               sprite->v1 - (sprite->v1 - sprite->v0) * part.y};
+                return v;
+            };
+            const SDL_Vertex a = at(low, from);
+            const SDL_Vertex b = at({low.x, high.y}, {from.x, to.y});
+            const SDL_Vertex c = at(high, to);
+            const SDL_Vertex d = at({high.x, low.y}, {to.x, from.y});
+            batch.insert(batch.end(), {a, b, c, a, c, d});
+        };
+        // The rectangle's size in its own units; a sprite pixel is 100 / pixelsPerUnit of them.
+        const glm::vec2 size = area.rect().size();
+        const float unitsPerPixel = 100.0f / sprite->pixelsPerUnit;
+        if (!(size.x > 0.0f) || !(size.y > 0.0f)) {
+            return;
+        }
+        UseTexture(texture);
+        if (image.type() == UI::ImageType::Sliced) {
+            // Nine parts: the corners unstretched, the edges stretched along, the middle both
+            // ways. Borders wider than the rectangle shrink in proportion.
+            const glm::vec4 b = sprite->border;
+            const auto cuts = [&](float low, float high, float extent, float pixels) {
+                float a = low * unitsPerPixel / extent;
+                float z = high * unitsPerPixel / extent;
+                if (a + z > 1.0f) {
+                    const float shrink = 1.0f / (a + z);
+                    a *= shrink;
+                    z *= shrink;
+                }
+                return std::array<std::array<float, 4>, 2>{
+                    {{0.0f, a, 1.0f - z, 1.0f}, {0.0f, low / pixels, 1.0f - high / pixels, 1.0f}}};
+            };
+            const auto xs = cuts(b.x, b.z, size.x, sprite->size.x);
+            const auto ys = cuts(b.y, b.w, size.y, sprite->size.y);
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) {
+                    quad({xs[0][i], ys[0][j]}, {xs[0][i + 1], ys[0][j + 1]}, {xs[1][i], ys[1][j]},
+                         {xs[1][i + 1], ys[1][j + 1]});
+                }
+            }
+            return;
+        }
+        // Tiled: the sprite at its own size from the bottom-left, the last row and column cut.
+        // At most 64 tiles a side: beyond that the tiles grow.
+        glm::vec2 tile = sprite->size * unitsPerPixel / size;  // a tile in unit coordinates
+        tile = glm::max(tile, glm::vec2(1.0f / 64.0f));
+        for (float y = 0.0f; y < 1.0f - 1e-6f; y += tile.y) {
+            const float top = std::min(1.0f, y + tile.y);
+            for (float x = 0.0f; x < 1.0f - 1e-6f; x += tile.x) {
+                const float right = std::min(1.0f, x + tile.x);
+                quad({x, y}, {right, top}, {0.0f, 0.0f},
+                     {(right - x) / tile.x, (top - y) / tile.y});
+            }
+        }
         return;
     }
     if (image.type() != UI::ImageType::Filled || amount >= 1.0f) {
@@ -607,9 +805,8 @@ void FrameDrawer::Impl::DrawImage(const UI::Image& image, const RectTransform& a
     }
     if (texture != nullptr && across.y == 0.0f && up.x == 0.0f) {
         // An upright sprite: a copy of the shown part of its texture.
-        int w = 0;
-        int h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const int w = sprite->texels.x;
+        const int h = sprite->texels.y;
         const glm::vec2 low = shape[0];
         const glm::vec2 high = shape[2];
         const SDL_FPoint a = ToOutput(origin + across * low.x + up * high.y);
@@ -759,12 +956,13 @@ void FrameDrawer::Impl::DrawText(const std::vector<UI::TextRun>& runs, UI::TextA
     }
 }
 
-FrameDrawer::FrameDrawer(SDL_Renderer& renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+FrameDrawer::FrameDrawer(SDL_Renderer& renderer, TextCache::Fonts fonts)
+    : impl_(std::make_unique<Impl>(renderer, std::move(fonts))) {}
 
 FrameDrawer::~FrameDrawer() = default;
 
-void FrameDrawer::Draw(Runtime& runtime) {
-    impl_->Draw(runtime);
+void FrameDrawer::Draw(Runtime& runtime, const Overlays* overlays) {
+    impl_->Draw(runtime, overlays);
 }
 
 }  // namespace Engine

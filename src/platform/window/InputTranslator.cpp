@@ -5,6 +5,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/KeyCode.h"
 #include "platform/engine/world/Screen.h"
+#include "platform/window/Overlay.h"
 
 namespace Engine {
 
@@ -80,6 +81,25 @@ KeyCode InputTranslator::MapKey(int sdlKeycode) {
     }
 }
 
+PointerRoute InputTranslator::ToOverlays(int pointer, PointerPhase phase, glm::vec2 at) {
+    if (overlays_ == nullptr) {
+        return PointerRoute::Game;
+    }
+    return overlays_->Pointer(pointer, phase, at, glm::vec2(drawableSize_));
+}
+
+void InputTranslator::EndMouseGesture() {
+    if (touchMode_) {
+        if (mouseFingerDown_) {
+            mouseFingerDown_ = false;
+            Input::QueueTouchCancel(0);
+        }
+        return;
+    }
+    Input::QueueMouseMove({-1.0f, -1.0f});
+    Input::QueueMouseButton(0, false);
+}
+
 void InputTranslator::AskQuit() {
     quitAsked_ = true;
     if (handlers_.quit) {
@@ -116,6 +136,15 @@ void InputTranslator::Translate(const SDL_Event& event) {
             }
             const glm::vec2 at =
                 ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            mouse_ = at;
+            if (const PointerRoute route =
+                    ToOverlays(Overlays::MousePointer, PointerPhase::Move, at);
+                route != PointerRoute::Game) {
+                if (route == PointerRoute::EndGameGesture) {
+                    EndMouseGesture();
+                }
+                break;
+            }
             if (touchMode_) {
                 if (mouseFingerDown_) {
                     Input::QueueTouchMove(0, at);
@@ -133,6 +162,17 @@ void InputTranslator::Translate(const SDL_Event& event) {
             const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
             const glm::vec2 at =
                 ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            mouse_ = at;
+            const PointerPhase phase = event.button.button != SDL_BUTTON_LEFT ? PointerPhase::Other
+                                       : pressed                              ? PointerPhase::Down
+                                                                              : PointerPhase::Up;
+            if (const PointerRoute route = ToOverlays(Overlays::MousePointer, phase, at);
+                route != PointerRoute::Game) {
+                if (route == PointerRoute::EndGameGesture) {
+                    EndMouseGesture();
+                }
+                break;
+            }
             if (touchMode_) {
                 if (event.button.button != SDL_BUTTON_LEFT || pressed == mouseFingerDown_) {
                     break;
@@ -153,7 +193,9 @@ void InputTranslator::Translate(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEWHEEL: {
-            if (event.wheel.which == SDL_TOUCH_MOUSEID || touchMode_) {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || touchMode_ ||
+                ToOverlays(Overlays::MousePointer, PointerPhase::Other, mouse_) !=
+                    PointerRoute::Game) {
                 break;
             }
             float x = static_cast<float>(event.wheel.x);
@@ -171,6 +213,16 @@ void InputTranslator::Translate(const SDL_Event& event) {
             const glm::vec2 at{event.tfinger.x * static_cast<float>(drawableSize_.x),
                                static_cast<float>(drawableSize_.y) * (1.0f - event.tfinger.y)};
             const int finger = FingerId(event.tfinger.fingerId);
+            const PointerPhase phase = event.type == SDL_FINGERDOWN     ? PointerPhase::Down
+                                       : event.type == SDL_FINGERMOTION ? PointerPhase::Move
+                                                                        : PointerPhase::Up;
+            if (const PointerRoute route = ToOverlays(finger, phase, at);
+                route != PointerRoute::Game) {
+                if (route == PointerRoute::EndGameGesture) {
+                    Input::QueueTouchCancel(finger);
+                }
+                break;
+            }
             if (event.type == SDL_FINGERDOWN) {
                 Input::QueueTouchDown(finger, at);
             } else if (event.type == SDL_FINGERMOTION) {

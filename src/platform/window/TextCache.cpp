@@ -1,6 +1,7 @@
 #include "platform/window/TextCache.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -11,14 +12,13 @@ namespace Engine {
 
 namespace {
 
-constexpr const char* FontPaths[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 // Frames a rendered text stays cached without being drawn.
 constexpr std::uint64_t KeepFrames = 120;
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer& renderer) : renderer_(&renderer) {
+TextCache::TextCache(SDL_Renderer& renderer, Fonts fonts)
+    : renderer_(&renderer), fontPaths_{std::move(fonts.regular), std::move(fonts.bold)} {
     // The font library counts its starts: each cache starts it and quits it once.
     if (TTF_Init() != 0) {
         Debug::LogError(std::string("Cannot start the font renderer: ") + TTF_GetError() +
@@ -52,10 +52,10 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize) {
     }
     auto [it, added] = fonts_.try_emplace({bold, pixelSize}, nullptr);
     if (added) {
-        it->second = TTF_OpenFont(FontPaths[style], pixelSize);
+        it->second = TTF_OpenFont(fontPaths_[style].c_str(), pixelSize);
         if (it->second == nullptr) {
             fontMissing_[style] = true;
-            Debug::LogError(std::string("Cannot open the font \"") + FontPaths[style] +
+            Debug::LogError("Cannot open the font \"" + fontPaths_[style] +
                             "\": " + TTF_GetError() + "; texts are drawn as boxes");
         }
     }

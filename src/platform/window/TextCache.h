@@ -14,6 +14,12 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
 
+// The font files, regular and bold.
+struct TextFonts {
+    std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
 class TextCache {
   public:
     struct Rendered {
@@ -22,7 +28,9 @@ class TextCache {
         int height = 0;
     };
 
-    explicit TextCache(SDL_Renderer& renderer);
+    using Fonts = TextFonts;
+
+    explicit TextCache(SDL_Renderer& renderer, Fonts fonts = {});
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
@@ -44,6 +52,7 @@ class TextCache {
         std::uint64_t lastUsed = 0;
     };
     SDL_Renderer* renderer_;
+    std::string fontPaths_[2];
     bool ttfStarted_ = false;
     bool fontMissing_[2] = {false, false};
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;

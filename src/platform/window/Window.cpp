@@ -14,6 +14,7 @@
 #include "platform/engine/graphics/ImageCodec.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/world/Screen.h"
+#include "platform/window/AdOverlays.h"
 #include "platform/window/FrameDrawer.h"
 #include "platform/window/InputTranslator.h"
 
@@ -67,10 +68,11 @@ struct Window::Impl {
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
     std::unique_ptr<FrameDrawer> drawer;
+    Overlays overlays;
     InputTranslator translator;
     Connection inputHook;
     Connection drawHook;
-    bool drewFrame = false;
+    std::uint64_t framesDrawn = 0;
 
     explicit Impl(Runtime& owner) : runtime(owner) {}
 
@@ -96,9 +98,9 @@ struct Window::Impl {
         if (translator.minimised()) {
             return;  // a minimised window has nothing to show
         }
-        drawer->Draw(runtime);
+        drawer->Draw(runtime, &overlays);
         SDL_RenderPresent(renderer.get());
-        drewFrame = true;
+        ++framesDrawn;
     }
 };
 
@@ -141,6 +143,8 @@ Window::Window(Runtime& runtime, WindowOptions options) : impl_(std::make_unique
         .pause = [&runtime](bool paused) { runtime.SetPause(paused); },
     });
     impl.translator.SetTouchMode(options.touchMode || touchDevice);
+    AddSimulatorOverlays(impl.overlays);
+    impl.translator.SetOverlays(&impl.overlays);
     Input::SetTouchSupported(options.touchMode || touchDevice);
 
     float dpi = 0.0f;
@@ -171,19 +175,27 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
+Overlays& Window::overlays() {
+    return impl_->overlays;
+}
+
+std::uint64_t Window::framesDrawn() const {
+    return impl_->framesDrawn;
+}
+
 bool Window::touchMode() const {
     return impl_->translator.touchMode();
 }
 
 bool Window::Screenshot(const std::filesystem::path& path) {
     Impl& impl = *impl_;
-    if (!impl.drewFrame || impl.translator.minimised()) {
+    if (impl.framesDrawn == 0 || impl.translator.minimised()) {
         Debug::LogError("Screenshot: no frame has been drawn");
         return false;
     }
     // A presented buffer's content is undefined, so the last frame is drawn again (the engine's
     // state has not moved since) and read back before any present.
-    impl.drawer->Draw(impl.runtime);
+    impl.drawer->Draw(impl.runtime, &impl.overlays);
     const glm::ivec2 size = drawableSize();
     if (size.x <= 0 || size.y <= 0) {
         Debug::LogError("Screenshot: the window has no pixels");

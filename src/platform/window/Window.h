@@ -2,8 +2,10 @@
 // Window: the program's SDL window over a runtime. It opens a portrait window (shrunk to fit the
 // display's usable bounds) with a renderer (accelerated, else software), hooks the runtime's Input
 // phase (SDL's events through the InputTranslator) and Draw phase (the FrameDrawer, then present;
-// nothing while minimised), and keeps the screen's size and dpi in step with the window.
+// nothing while minimised), and keeps the screen's size and dpi in step with the window. Its
+// overlays (Overlay.h) start with the simulators' stand-ins; more can be added.
 // Pacing stays with Runtime::Run, which sleeps out each frame's period.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 namespace Engine {
 
 class Runtime;
+class Overlays;
 
 struct WindowOptions {
     std::string title = "Dunmere";
@@ -37,6 +40,10 @@ class Window {
     [[nodiscard]] glm::ivec2 size() const;
     [[nodiscard]] glm::ivec2 drawableSize() const;
     [[nodiscard]] bool touchMode() const;
+    // Frames drawn and presented so far (none while minimised).
+    [[nodiscard]] std::uint64_t framesDrawn() const;
+    // Drawn over the game, offered the pointer before it.
+    [[nodiscard]] Overlays& overlays();
 
     // "WxH" as a size, for the command line; false for anything else (a size must be 1–16384).
     [[nodiscard]] static bool ParseSize(const std::string& text, glm::ivec2& size);

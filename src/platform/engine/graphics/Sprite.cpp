@@ -1,5 +1,7 @@
 #include "platform/engine/graphics/Sprite.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -24,6 +26,17 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const
         return nullptr;
     }
     return std::make_shared<Sprite>(Key{}, std::move(texture), rect, pivot, pixelsPerUnit);
+}
+
+void Sprite::SetBorder(glm::vec4 border) {
+    // Not a number reads as zero.
+    const auto edge = [](float value, float limit) {
+        return value > 0.0f ? std::min(value, limit) : 0.0f;
+    };
+    border_.x = edge(border.x, rect_.width);
+    border_.z = edge(border.z, rect_.width - border_.x);
+    border_.y = edge(border.y, rect_.height);
+    border_.w = edge(border.w, rect_.height - border_.y);
 }
 
 }  // namespace Engine

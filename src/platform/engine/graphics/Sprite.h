@@ -1,6 +1,9 @@
 #pragma once
 // A sprite: a rectangle of a texture (in pixels, from its bottom-left corner) with a pivot, the
-// image that UI images and renderers show. Sprites share their texture.
+// image that UI images and renderers show. Sprites share their texture. Its border (pixels kept
+// unstretched at the left, bottom, right and top) is where a sliced image cuts it into nine; a
+// PNG sprite takes it from an optional "Resources/<path>.sprite.json":
+//   {"border": [12, 12, 12, 12]}
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -33,12 +36,17 @@ class Sprite final : public Object {
     [[nodiscard]] glm::vec2 pivot() const { return pivot_ * rect_.size(); }
     [[nodiscard]] glm::vec2 normalizedPivot() const { return pivot_; }
     [[nodiscard]] float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // Left, bottom, right, top in pixels; zero: no border.
+    [[nodiscard]] glm::vec4 border() const { return border_; }
+    // Negative edges count as zero; edges wider than the rectangle are kept within it.
+    void SetBorder(glm::vec4 border);
 
   private:
     std::shared_ptr<Texture2D> texture_;
     Rect rect_;
     glm::vec2 pivot_;
     float pixelsPerUnit_;
+    glm::vec4 border_{0.0f};
 };
 
 }  // namespace Engine

@@ -120,11 +120,18 @@ void EventSystem::Process(const PointerFrame& pointer) {
     if (pointer.pressed) {
         pointerDown_ = true;
         pressed_ = SelectableAt(pointer.position);
+        pressedUnderPointer_ = static_cast<bool>(pressed_);
+        lastPointer_ = pointer.position;
     }
     if (pointer.canceled) {
         pressed_.Reset();
         pointerDown_ = false;
         return;
+    }
+    if (pointerDown_ && pressed_ && !pointer.pressed && pointer.position != lastPointer_) {
+        // Looked at again only when the held pointer moved.
+        lastPointer_ = pointer.position;
+        pressedUnderPointer_ = SelectableAt(pointer.position) == pressed_.get();
     }
     if (pointer.released && pointerDown_) {
         pointerDown_ = false;
@@ -133,6 +140,10 @@ void EventSystem::Process(const PointerFrame& pointer) {
             target->Click();  // refused unless interactable through its groups
         }
     }
+}
+
+const UI::Selectable* EventSystem::pressing() const {
+    return pointerDown_ && pressedUnderPointer_ && pressed_ ? pressed_.get() : nullptr;
 }
 
 void EventSystem::OnDisable() {

@@ -64,6 +64,9 @@ class EventSystem final : public Behaviour {
     // same Selectable clicks it. An event system that is not the current one forgets its press
     // and does nothing.
     void Process(const PointerFrame& pointer);
+    // The Selectable held down: the press began on it and the pointer is still over it; null
+    // otherwise.
+    [[nodiscard]] const UI::Selectable* pressing() const;
 
   protected:
     void OnDisable() override;
@@ -72,6 +75,9 @@ class EventSystem final : public Behaviour {
     UI::UIPresence::Member<EventSystem> presence_{&UI::UIPresence::eventSystems, this};
     Ref<UI::Selectable> pressed_;
     bool pointerDown_ = false;
+    // Whether the held pointer is over the pressed Selectable, and where it was last looked at.
+    bool pressedUnderPointer_ = false;
+    glm::vec2 lastPointer_{0.0f, 0.0f};
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "platform/engine/ui/Selectable.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/input/EventSystem.h"
 #include "platform/engine/ui/CanvasGroup.h"
 
 namespace Engine::UI {
@@ -11,6 +12,11 @@ bool Selectable::groupsAllowInteraction() const {
 
 bool Selectable::IsInteractable() const {
     return interactable_ && isActiveAndEnabled() && groupsAllowInteraction();
+}
+
+bool Selectable::IsPressed() const {
+    const EventSystem* system = EventSystem::current();
+    return system != nullptr && system->pressing() == this;
 }
 
 bool Selectable::Click() {

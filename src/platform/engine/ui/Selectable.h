@@ -15,6 +15,9 @@ class Selectable : public Behaviour {
     // Interactable, allowed by its groups, enabled and active in the hierarchy: a tap would
     // reach it.
     [[nodiscard]] bool IsInteractable() const;
+    // Held down: the current event system's press began on it and the pointer is still over it
+    // (the window draws it darker).
+    [[nodiscard]] bool IsPressed() const;
 
     // A tap on the widget: acts when it can be used (IsInteractable); true when it did. The
     // action may destroy the widget.

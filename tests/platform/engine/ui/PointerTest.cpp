@@ -150,6 +150,33 @@ TEST_F(PointerTest, OnlyTheCurrentEventSystemClicks) {
     EXPECT_EQ(clicks, Names{"Play"});
 }
 
+TEST_F(PointerTest, AButtonIsPressedWhileHeldWithThePointerOverIt) {
+    constexpr glm::vec2 kAt{540.0f, 960.0f};
+    auto* button =
+        MakeButton("Dig", *MakeCanvas("Canvas", 0), kAt)->GetComponent<Engine::UI::Button>();
+    Frame(kAt, true, false);
+    EXPECT_TRUE(button->IsPressed()) << "held down on it";
+    Frame(kNowhere, false, false);
+    EXPECT_FALSE(button->IsPressed()) << "dragged off it";
+    Frame(kAt + glm::vec2(10.0f, 0.0f), false, false);
+    EXPECT_TRUE(button->IsPressed()) << "back over it";
+    Frame(kAt, false, true);
+    EXPECT_FALSE(button->IsPressed()) << "released";
+    EXPECT_EQ(clicks, Names{"Dig"});
+
+    // A press beside it, or canceled, or the system disabled, leaves it unpressed.
+    Frame(kNowhere, true, false);
+    Frame(kAt, false, false);
+    EXPECT_FALSE(button->IsPressed()) << "the press began elsewhere";
+    Frame(kAt, false, true);
+    Frame(kAt, true, false);
+    Frame(kAt, false, false, true);
+    EXPECT_FALSE(button->IsPressed()) << "canceled";
+    Frame(kAt, true, false);
+    events->SetEnabled(false);
+    EXPECT_FALSE(button->IsPressed()) << "no event system";
+}
+
 TEST_F(PointerTest, TheTopmostGraphicTakesTheTap) {
     constexpr glm::vec2 kAt{540.0f, 960.0f};
     // The canvas made first sorts above the later one.
