@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/Excavation/ArtefactManager.h"
 #include "game/GameTools/PoolScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/RessourceScript.h"
@@ -12,4 +13,5 @@ void RegisterGameTypes() {
     Dunmere::RegisterRessourceTypes();
     Dunmere::RegisterRessourcesManagerTypes();
     Dunmere::RegisterDepositTypes();
+    Dunmere::RegisterArtefactManagerTypes();
 }
