@@ -1,17 +1,16 @@
 #include "game/GameTypes.h"
 
-#include "game/Excavation/ArtefactManager.h"
-#include "game/GameTools/PoolScript.h"
-#include "game/World/DepositScript.h"
-#include "game/World/RessourceScript.h"
-#include "game/World/RessourcesManager.h"
+#include "game/Boot/GameManager.h"
+#include "game/Excavation/ExcavationTypes.h"
+#include "game/GameTools/GameToolsTypes.h"
+#include "game/World/WorldTypes.h"
 #include "sdk/SdkTypes.h"
 
 void RegisterGameTypes() {
     Vorlin::RegisterSdkTypes();
-    Dunmere::RegisterPoolTypes();
-    Dunmere::RegisterRessourceTypes();
-    Dunmere::RegisterRessourcesManagerTypes();
-    Dunmere::RegisterDepositTypes();
-    Dunmere::RegisterArtefactManagerTypes();
+    // Each feature folder registers its own types.
+    Dunmere::RegisterBootTypes();
+    Dunmere::RegisterGameToolsTypes();
+    Dunmere::RegisterWorldTypes();
+    Dunmere::RegisterExcavationTypes();
 }

@@ -1,0 +1,178 @@
+#include "game/Boot/GameManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "game/Boot/GameState.h"
+#include "game/Boot/InitOrder.h"
+#include "game/Boot/MapLoader.h"
+#include "game/Boot/MapLoadingPanelUI.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/input/KeyCode.h"
+#include "sdk/environment/Save/DataSave.h"
+#include "sdk/services/Monetization/MonetizationManager.h"
+#include "sdk/toolkit/Services/ServiceLocator.h"
+
+namespace Dunmere {
+
+namespace {
+
+using Vorlin::Services::CustomUserData::DataSave;
+using Vorlin::Services::Monetization::MonetizationManager;
+
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The continuations of an advertisement may settle after the run has ended.
+void RestoreTimeScale() {
+    if (Engine::Runtime::Current() != nullptr) {
+        Engine::Time::SetTimeScale(1.0f);
+    }
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    GameManagerStatics& game = Game().game;
+    // 1.
+    Engine::Application::SetTargetFrameRate(TargetFrameRate);
+    // 2. The prefix of every per-map key.
+    game.sceneName = LowerCase(Engine::SceneManager::GetActiveScene().name());
+    // 3, 4.
+    PatchData();
+    UpdateLastMapUnlocked();
+    // 5.
+    LookUpManagers();
+    // Each map starts its multipliers from 1: a boost that ran on the map left raised no end
+    // event, and this map's boosts raise their start events again when they initialise, so each
+    // running boost counts once. (Withdrawing a boost's effect when its map is left would do the
+    // same; starting from 1 is the one choice made for the multipliers and the boosts.)
+    game.profitMultiplier = 1;
+    game.speedMultiplier = 1.0f;
+    // 6.
+    BindBoosts();
+    // 7.
+    managersInitialised_ = MapInitOrder().Run(game.sceneName);
+}
+
+void GameManager::LookUpManagers() {
+    // In this order, each through ServiceLocator::GetService<T>(false) into its field:
+    // _cameraController, _workersController, _permanentProfitBoost, _popUpProfitBoost,
+    // _popUpSpeedBoost, _ressourcesManager. Each joins with its feature.
+}
+
+void GameManager::BindBoosts() {
+    // Added listeners, as the boosts land:
+    //   _permanentProfitBoost->ProfitBoost -> IncreaseProfitMultiplier,
+    //   _permanentProfitBoost->ProfitBoostEnd -> DecreaseProfitMultiplier,
+    //   the same two on _popUpProfitBoost,
+    //   _popUpSpeedBoost->SpeedBoost -> IncreaseSpeedMultiplier,
+    //   _popUpSpeedBoost->SpeedBoostEnd -> DecreaseSpeedMultiplier.
+}
+
+void GameManager::Start() {
+    // TutorialManager.AfterInit, once the tutorials land.
+}
+
+void GameManager::Update() {
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) {
+        // The rest of the frame still runs; the loop ends after it.
+        Engine::Application::Quit();
+    }
+    // Ticks in this order as the managers land: _ressourcesManager, _cameraController,
+    // _workersController, _permanentProfitBoost, _popUpProfitBoost, _popUpSpeedBoost.
+}
+
+void GameManager::FixedUpdate() {
+    // _cameraController->FixedTick(), once the camera lands.
+}
+
+void GameManager::PatchData() {
+    GameManagerStatics& game = Game().game;
+    game.hasAscended = DataSave::Get<bool>(HasAscendedKey, false);
+    game.hasArtifact = DataSave::Get<bool>(HasArtifactKey, false);
+}
+
+void GameManager::UpdateLastMapUnlocked() {
+    GameManagerStatics& game = Game().game;
+    game.lastUnlockedMapIndex = DataSave::Get<int>(LastUnlockMapKey, 1);
+    const int current = Engine::SceneManager::GetActiveScene().buildIndex();
+    if (current > game.lastUnlockedMapIndex) {
+        game.lastUnlockedMapIndex = current;
+        DataSave::Set(LastUnlockMapKey, current);
+    }
+}
+
+void GameManager::LoadMap(int index) {
+    MapLoader* loader = nullptr;
+    try {
+        loader = Vorlin::Tools::ServiceLocator::GetService<MapLoader>(false);
+    } catch (const Vorlin::Tools::ServiceNotFoundError& error) {
+        Engine::Debug::LogError(std::string("LoadMap: there is no map loader: ") + error.what());
+        return;
+    }
+    loader->LoadNewMap(index);
+}
+
+void GameManager::DisplayInterstitial(const std::string& location) {
+    MonetizationManager::Instance()
+        .DisplayInterstitial(location, true, true)
+        .Done(
+            [](bool watched) {
+                Engine::Debug::Log(watched ? "Watch inter !!" : "Did not watch till the end...");
+                RestoreTimeScale();
+            },
+            [](const std::exception_ptr& error) {
+                Engine::Debug::LogException(error);
+                RestoreTimeScale();
+            });
+}
+
+void GameManager::IncreaseProfitMultiplier() {
+    Game().game.profitMultiplier *= 2;
+}
+
+void GameManager::DecreaseProfitMultiplier() {
+    int& multiplier = Game().game.profitMultiplier;
+    multiplier /= 2;
+    if (multiplier <= 0) {
+        multiplier = 1;
+    }
+}
+
+void GameManager::IncreaseSpeedMultiplier() {
+    Game().game.speedMultiplier *= 1.5f;
+}
+
+void GameManager::DecreaseSpeedMultiplier() {
+    float& multiplier = Game().game.speedMultiplier;
+    multiplier /= 1.5f;
+    if (multiplier < 1.0f) {
+        multiplier = 1.0f;
+    }
+}
+
+void RegisterBootTypes() {
+    auto& registry = Engine::TypeRegistry::Global();
+    registry.Add<MapLoader, Engine::Behaviour>("MapLoader")
+        .Field("_firstLoadingScreen", &MapLoader::_firstLoadingScreen)
+        .Field("_switchMapLoadingScreen", &MapLoader::_switchMapLoadingScreen)
+        .Field("_animator", &MapLoader::_animator)
+        .Method("LoadNewMap", &MapLoader::LoadNewMap);
+    registry.Add<MapLoadingPanelUI, Engine::Behaviour>("MapLoadingPanelUI")
+        .Field("_mapSwitchPanel", &MapLoadingPanelUI::_mapSwitchPanel)
+        .Method("AutoHide", &MapLoadingPanelUI::AutoHide);
+    registry.Add<GameManager, Engine::Behaviour>("GameManager");
+}
+
+}  // namespace Dunmere

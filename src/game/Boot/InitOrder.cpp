@@ -1,0 +1,75 @@
+#include "game/Boot/InitOrder.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/engine/Log.h"
+
+namespace Dunmere {
+
+InitOrder::InitOrder(std::vector<InitRow> rows) : rows_(std::move(rows)) {
+    for (std::size_t i = 1; i < rows_.size(); ++i) {
+        if (rows_[i].number <= rows_[i - 1].number) {
+            throw std::invalid_argument("init rows out of order: " + rows_[i].manager + " (" +
+                                        std::to_string(rows_[i].number) + ") after " +
+                                        rows_[i - 1].manager);
+        }
+    }
+}
+
+bool InitOrder::Run(std::string_view mapName) const {
+    std::vector<std::pair<const InitRow*, Engine::Component*>> found;
+    std::string missing;
+    for (const InitRow& row : rows_) {
+        if (!row.built()) {
+            continue;
+        }
+        Engine::Component* manager = row.find();
+        if (manager == nullptr) {
+            missing += (missing.empty() ? "" : ", ") + row.manager + " (" +
+                       std::to_string(row.number) + ")";
+            continue;
+        }
+        found.emplace_back(&row, manager);
+    }
+    if (!missing.empty()) {
+        Engine::Debug::LogError("The map \"" + std::string(mapName) + "\" lacks its managers: " +
+                                missing + "; none of its managers was initialised");
+        return false;
+    }
+    for (const auto& [row, manager] : found) {
+        row->init(*manager);
+    }
+    return true;
+}
+
+InitOrder MapInitOrder() {
+    // Each row restores what later rows read (the tutorial flags before the coins, the coins
+    // before the offline earnings). Later features turn their placeholder into a Row<T> here and
+    // add their look-ups, ticks and boost bindings in GameManager.
+    return InitOrder({
+        Pending(1, "CameraController"),  // + Tick, FixedTick (GameManager)
+        Pending(2, "UIManager"),
+        Pending(3, "TutorialManager"),  // + AfterInit at GameManager::Start
+        Pending(4, "CurrencyManager"),  // Row<CurrencyManager>(4, "CurrencyManager")
+        Pending(5, "ArtefactManager"),
+        Pending(6, "RessourcesManager"),  // + Tick
+        Pending(7, "DepositScript"),
+        Pending(8, "FogManager"),
+        Pending(9, "WorkersController"),  // + Tick
+        Pending(10, "BoatController"),
+        Pending(11, "OfflineEarnings"),  // Row<OfflineEarnings>(11, "OfflineEarnings")
+        Pending(12, "LevelManager"),
+        Pending(13, "CampScript"),
+        Pending(14, "PermanentProfitBoost"),  // + Tick, boost bindings
+        Pending(15, "PopUpBoostManager"),
+        Pending(16, "PopUpProfitBoost"),  // + Tick, boost bindings
+        Pending(17, "PopUpSpeedBoost"),   // + Tick, boost bindings
+        Pending(18, "CarteOfferManager"),
+        Pending(19, "VIPController"),
+        Pending(20, "ArtefactController"),
+        Pending(21, "ExcavationController"),
+    });
+}
+
+}  // namespace Dunmere
