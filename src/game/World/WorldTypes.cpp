@@ -1,8 +1,10 @@
 #include "game/World/WorldTypes.h"
 
+#include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/RessourceScript.h"
 #include "game/World/RessourcesManager.h"
+#include "game/World/WorkersController.h"
 
 namespace Dunmere {
 
@@ -10,6 +12,8 @@ void RegisterWorldTypes() {
     RegisterRessourceTypes();
     RegisterRessourcesManagerTypes();
     RegisterDepositTypes();
+    RegisterWorkersControllerTypes();
+    RegisterCampTypes();
 }
 
 }  // namespace Dunmere
