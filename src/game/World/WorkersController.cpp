@@ -90,7 +90,7 @@ void WorkersController::OnDestroy() {
     if (prefix_.empty()) {
         return;
     }
-    const float minutes = Vorlin::Tools::GameTimer::GetTime() / 60.0f;
+    const float minutes = Vorlin::Tools::Runtime::GameTimer::GetTime() / 60.0f;
     if (minutes > 1.0f) {
         if (auto* analytics = TryFind<AnalyticsManager>()) {
             analytics->OnScreenTapTap(static_cast<float>(_tapCount) / minutes);
