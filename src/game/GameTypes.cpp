@@ -2,14 +2,17 @@
 
 #include "game/Boot/GameManager.h"
 #include "game/Economy/EconomyTypes.h"
+#include "game/Excavation/ExcavationTypes.h"
 #include "game/GameTools/GameToolsTypes.h"
-#include "game/GameTools/PoolScript.h"
+#include "game/World/WorldTypes.h"
 #include "sdk/SdkTypes.h"
 
 void RegisterGameTypes() {
     Vorlin::RegisterSdkTypes();
+    // Each feature folder registers its own types.
     Dunmere::RegisterBootTypes();
     Dunmere::RegisterEconomyTypes();
     Dunmere::RegisterGameToolsTypes();
-    Dunmere::RegisterPoolTypes();
+    Dunmere::RegisterWorldTypes();
+    Dunmere::RegisterExcavationTypes();
 }

@@ -2,6 +2,7 @@
 
 #include "game/GameTools/AnalyticsManager.h"
 #include "game/GameTools/FeedbackHaptic/FeedbackBehaviour.h"
+#include "game/GameTools/PoolScript.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace Dunmere {
@@ -11,6 +12,7 @@ void RegisterGameToolsTypes() {
         .Add<AnalyticsManager, Engine::Behaviour>("AnalyticsManager")
         .Field("isDebug", &AnalyticsManager::isDebug);
     Vorlin::Services::GameTools::FeedbackHaptic::RegisterFeedbackHapticTypes();
+    RegisterPoolTypes();
 }
 
 }  // namespace Dunmere

@@ -1,5 +1,6 @@
 #pragma once
-// The game tools' registration: the analytics manager and the haptic feedback component.
+// The game tools' registration: the analytics manager, the haptic feedback component and
+// the object pools.
 namespace Dunmere {
 
 // Registers them (idempotent); part of RegisterGameTypes().

@@ -1,0 +1,98 @@
+#pragma once
+// The map's workers: re-created on every start from the saved counts, walking between their mine
+// and the camp, paid per delivered load; the common walking speed and its upgrade; the player's
+// taps, each a short speed-up of every worker; and the explorers sent from the explorer upgrade.
+//
+// Saved: "<map>_worker_speed" (5), "<map>_worker_anim_ratio" (1), "<map>_number_of_workers" (0),
+// and game-wide "number_of_speed_workers", "number_of_strong_workers" (0) and "tap_count" (0).
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "game/World/WorkerArithmetic.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Transform.h"
+
+namespace Dunmere {
+
+class ArtefactManager;
+class CampScript;
+class FXTapUI;
+class RessourceScript;
+class WorkerBehaviour;
+
+class WorkersController final : public Engine::Behaviour {
+  public:
+    // Every worker of the map, in creation order.
+    std::vector<Engine::Ref<WorkerBehaviour>> workers;
+    // Highest walking speed; set on the map.
+    float _maxSpeed = 11.15f;
+    // The workers' base walking speed; saved.
+    float _speed = 5.0f;
+    // Where new workers and explorers appear; set on the map.
+    Engine::Ref<Engine::Transform> _spawnPoint;
+    Engine::Ref<Engine::GameObject> _workerTemplate;
+    Engine::Ref<Engine::GameObject> _speedWorkerTemplate;
+    Engine::Ref<Engine::GameObject> _strongWorkerTemplate;
+    Engine::Ref<Engine::GameObject> _explorerTemplate;
+    // Upper bound of the tap multiplier; set on the map.
+    float _maxSpeedMultiplier = 3.0f;
+    Engine::Ref<FXTapUI> _fxTapUi;
+    // The workers' animation speed; saved.
+    float _ratio = 1.0f;
+    // Normal workers of this map (the camp's limit counts these only); saved.
+    int numWorkers = 0;
+    // Speed and strong workers, the same count on every map; saved game-wide.
+    int numSpeedWorkers = 0;
+    int numStrongWorkers = 0;
+    // Taps not yet reported; saved game-wide.
+    int _tapCount = 0;
+
+    // The camp button is due: the workers fill the camp and it is below its top level. The worker
+    // upgrader listens and shows the camp button in place of its own.
+    Engine::Signal<> BaseUpgradeButtonDue;
+
+    // Map start (ninth in the map's order).
+    void Init();
+    // Once per frame from the game manager: taps, the workers' ticks, the tap speed-up's fall.
+    void Tick();
+
+    // The worker upgrade: one more normal worker, when the camp has room.
+    [[nodiscard]] bool CanSpawnWorker() const;
+    void SpawnWorker();
+    // The speed upgrade.
+    void SpeedBoost();
+    // Workers won from artefacts (no limit).
+    void SpawnSpeedWorker();
+    void SpawnStrongWorker();
+    // The explorer upgrade sends an explorer to the point.
+    void SpawnExplorer(RessourceScript* ressource);
+    // Raises BaseUpgradeButtonDue when no more worker may be added and the camp can still grow.
+    void CanShowBaseUpgradeButton();
+
+    // The timed boosts' reactions (bound to the pop-up boosts once they exist).
+    void OnProfitBoostActivate();
+    void OnProfitBoostEnd();
+    void OnSpeedBoostActivate();
+    void OnSpeedBoostEnd();
+
+    [[nodiscard]] int WorkerCount() const { return static_cast<int>(workers.size()); }
+    [[nodiscard]] float tapMultiplier() const { return tapSpeed_.multiplier(); }
+
+    void OnDestroy() override;
+
+  private:
+    // The map's key prefix, read at Init.
+    std::string prefix_;
+    TapSpeed tapSpeed_;
+    TouchTapDetector touchTaps_;
+    Engine::Ref<CampScript> _campScript;
+    Engine::Ref<ArtefactManager> _artefactManager;
+};
+
+void RegisterWorkersControllerTypes();
+
+}  // namespace Dunmere

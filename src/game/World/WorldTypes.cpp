@@ -1,0 +1,19 @@
+#include "game/World/WorldTypes.h"
+
+#include "game/World/CampScript.h"
+#include "game/World/DepositScript.h"
+#include "game/World/RessourceScript.h"
+#include "game/World/RessourcesManager.h"
+#include "game/World/WorkersController.h"
+
+namespace Dunmere {
+
+void RegisterWorldTypes() {
+    RegisterRessourceTypes();
+    RegisterRessourcesManagerTypes();
+    RegisterDepositTypes();
+    RegisterWorkersControllerTypes();
+    RegisterCampTypes();
+}
+
+}  // namespace Dunmere
