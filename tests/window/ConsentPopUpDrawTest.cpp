@@ -22,12 +22,12 @@
 #include "platform/vendors/GeolocationBridge.h"
 #include "platform/window/FrameDrawer.h"
 #include "sdk/services/GDPR/VorlinGDPRPopUp.h"
+#include "window/FrameCapture.h"
 
 namespace {
 
-struct Rgba {
-    int r, g, b, a;
-};
+using WindowTests::FrameCapture;
+using WindowTests::Rgba;
 
 bool Dark(Rgba p) {
     return p.r + p.g + p.b < 3 * 90;
@@ -51,14 +51,12 @@ class ConsentPopUpDrawTest : public TestHarness::GameTest,
                              public ::testing::WithParamInterface<glm::ivec2> {
   protected:
     void TearDown() override {
-        if (surface != nullptr) {
+        if (frame.ready()) {
             // DUNMERE_KEEP_FRAMES set keeps the pictures of passing runs too.
             if (HasFailure() || std::getenv("DUNMERE_KEEP_FRAMES") != nullptr) {
                 SavePicture();
             }
-            drawer.reset();
-            SDL_DestroyRenderer(renderer);
-            SDL_FreeSurface(surface);
+            frame.Release();
         }
         GameTest::TearDown();
     }
@@ -75,35 +73,13 @@ class ConsentPopUpDrawTest : public TestHarness::GameTest,
         MakeSurface(screen);
         ASSERT_EQ(Engine::Screen::width(), screen.x);
     }
-    void MakeSurface(glm::ivec2 size) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        drawer = std::make_unique<Engine::FrameDrawer>(*renderer);
-    }
-    void Draw() {
-        drawer->Draw(runtime());
-        SDL_RenderPresent(renderer);
-    }
-    // The pixel at screen coordinates (origin bottom-left), clamped to the surface.
-    [[nodiscard]] Rgba Pixel(float x, float y) const {
-        const int px = std::clamp(static_cast<int>(x), 0, surface->w - 1);
-        const int py = surface->h - 1 - std::clamp(static_cast<int>(y), 0, surface->h - 1);
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + py * surface->pitch;
-        const std::uint8_t* p = row + px * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
+    void MakeSurface(glm::ivec2 size) { frame.Resize(size.x, size.y); }
+    void Draw() { frame.Draw(runtime()); }
+    [[nodiscard]] Rgba Pixel(float x, float y) const { return frame.Pixel(x, y); }
     // Pixels within the box whose colour passes the test.
     template <class Test>
     [[nodiscard]] int Count(const Box& box, Test test) const {
-        int count = 0;
-        for (int y = static_cast<int>(box.y0); y < static_cast<int>(box.y1); ++y) {
-            for (int x = static_cast<int>(box.x0); x < static_cast<int>(box.x1); ++x) {
-                count += test(Pixel(static_cast<float>(x), static_cast<float>(y))) ? 1 : 0;
-            }
-        }
-        return count;
+        return frame.Count(box.x0, box.y0, box.x1, box.y1, test);
     }
     [[nodiscard]] Box BoxOf(const std::string& path) const {
         const Engine::GameObject* object = FindPath("GDPRPopUp(Clone)/" + path);
@@ -116,30 +92,11 @@ class ConsentPopUpDrawTest : public TestHarness::GameTest,
         return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
     }
     void SavePicture(const std::string& suffix = "") const {
-        Engine::ImageCodec::Image image{surface->w, surface->h, {}};
-        for (int y = 0; y < surface->h; ++y) {
-            for (int x = 0; x < surface->w; ++x) {
-                const Rgba p = Pixel(static_cast<float>(x), static_cast<float>(y));
-                image.pixels.emplace_back(p.r, p.g, p.b, 255);
-            }
-        }
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->name());
-        for (char& c : name) {
-            c = c == '/' ? '-' : c;
-        }
-        const std::string path = ::testing::TempDir() + "frame-consent-" + name + suffix + ".png";
-        if (auto png = Engine::ImageCodec::EncodePNG(image)) {
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(png->data()),
-                       static_cast<std::streamsize>(png->size()));
-            std::cout << "The frame is kept in " << path << "\n";
-        }
+        (void)frame.Save(std::string("frame-consent-") +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix);
     }
 
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<Engine::FrameDrawer> drawer;
+    FrameCapture frame;
 };
 
 TEST_P(ConsentPopUpDrawTest, TheFirstPageIsDrawnOverTheDimmedLoadingScreen) {
@@ -204,8 +161,8 @@ TEST_P(ConsentPopUpDrawTest, EveryPageIsDrawnAsALightPanelWithItsMainButtonInThe
         }
         const Box panel = BoxOf(c.page);
         EXPECT_TRUE(panel.x0 >= 0.0f && panel.y0 >= 0.0f &&
-                    panel.x1 <= static_cast<float>(surface->w) &&
-                    panel.y1 <= static_cast<float>(surface->h))
+                    panel.x1 <= static_cast<float>(frame.width()) &&
+                    panel.y1 <= static_cast<float>(frame.height()))
             << "the panel leaves the screen";
         EXPECT_TRUE(Light(Pixel(panel.x0 + 6.0f, panel.cy())));
         const Box title = BoxOf(std::string(c.page) + "/Title");

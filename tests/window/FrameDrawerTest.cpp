@@ -250,8 +250,7 @@ TEST_F(FrameDrawerTest, SlicedImagesKeepTheirBorderAndTiledOnesRepeatTheSprite) 
 
 TEST_F(FrameDrawerTest, WithoutItsFontATextIsABoxAndOneError) {
     TestHarness::LogCapture log;
-    drawer = std::make_unique<Engine::FrameDrawer>(
-        *renderer, Engine::TextCache::Fonts{(assets.path() / "none.ttf").string(),
+    frame.UseFonts(Engine::TextCache::Fonts{(assets.path() / "none.ttf").string(),
                                             (assets.path() / "none-bold.ttf").string()});
     RectTransform* canvas = MakeCanvas();
     auto* text = Child("Label", *canvas, {300.0f, 60.0f})->gameObject()->AddComponent<UI::Text>();

@@ -29,6 +29,7 @@
 #include "platform/engine/world/Screen.h"
 #include "platform/window/FrameDrawer.h"
 #include "platform/window/Overlay.h"
+#include "window/FrameCapture.h"
 
 namespace WindowTests {
 
@@ -37,10 +38,6 @@ using Engine::GameObject;
 using Engine::RectTransform;
 using Engine::Screen;
 namespace UI = Engine::UI;
-
-struct Rgba {
-    int r, g, b, a;
-};
 
 class FrameFixture : public TestHarness::EngineTest {
   protected:
@@ -59,76 +56,25 @@ class FrameFixture : public TestHarness::EngineTest {
         Resize(540, 960);
     }
     void TearDown() override {
-        if (HasFailure() && surface != nullptr) {
+        if (HasFailure() && frame.ready()) {
             SavePicture();
         }
-        drawer.reset();
-        Release();
+        frame.Release();
         EngineTest::TearDown();
-    }
-    void Release() {
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-            renderer = nullptr;
-        }
-        if (surface != nullptr) {
-            SDL_FreeSurface(surface);
-            surface = nullptr;
-        }
     }
     // A new screen (and surface) of this size; the drawer is made again for the new renderer.
     void Resize(int width, int height) {
-        drawer.reset();
-        Release();
         Screen::SetSize(width, height);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        drawer = std::make_unique<Engine::FrameDrawer>(*renderer);
+        frame.Resize(width, height);
     }
-    void Draw(const Engine::Overlays* overlays = nullptr) {
-        UI::Canvas::UpdateCanvases(glm::vec2(Screen::width(), Screen::height()));
-        drawer->Draw(runtime(), overlays);
-        SDL_RenderPresent(renderer);
-    }
+    void Draw(const Engine::Overlays* overlays = nullptr) { frame.Draw(runtime(), overlays); }
     // The pixel at screen coordinates (origin bottom-left).
-    [[nodiscard]] Rgba Pixel(float x, float y) const {
-        const int px = static_cast<int>(x);
-        const int py = surface->h - 1 - static_cast<int>(y);
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + py * surface->pitch;
-        const std::uint8_t* p = row + px * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
+    [[nodiscard]] Rgba Pixel(float x, float y) const { return frame.Pixel(x, y); }
     // Pixels that are not black within [x0, x1) x [y0, y1) (screen coordinates).
     [[nodiscard]] int Lit(int x0, int y0, int x1, int y1) const {
-        int count = 0;
-        for (int y = std::max(0, y0); y < std::min(surface->h, y1); ++y) {
-            for (int x = std::max(0, x0); x < std::min(surface->w, x1); ++x) {
-                const Rgba p = Pixel(static_cast<float>(x), static_cast<float>(y));
-                count += (p.r + p.g + p.b) > 0 ? 1 : 0;
-            }
-        }
-        return count;
+        return frame.Lit(x0, y0, x1, y1);
     }
-    void SavePicture() const {
-        Engine::ImageCodec::Image image{surface->w, surface->h, {}};
-        for (int y = 0; y < surface->h; ++y) {
-            for (int x = 0; x < surface->w; ++x) {
-                const Rgba p = Pixel(static_cast<float>(x), static_cast<float>(y));
-                image.pixels.emplace_back(p.r, p.g, p.b, 255);
-            }
-        }
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string path =
-            ::testing::TempDir() + "frame-" + info->test_suite_name() + "-" + info->name() + ".png";
-        if (auto png = Engine::ImageCodec::EncodePNG(image)) {
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(png->data()),
-                       static_cast<std::streamsize>(png->size()));
-            std::cout << "The frame is kept in " << path << "\n";
-        }
-    }
+    void SavePicture() const { (void)frame.SaveForTest("frame-"); }
 
     // A root canvas at one unit per pixel of a 540 x 960 screen.
     RectTransform* MakeCanvas() {
@@ -151,9 +97,7 @@ class FrameFixture : public TestHarness::EngineTest {
     }
 
     TestHarness::TempFolder assets;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<Engine::FrameDrawer> drawer;
+    FrameCapture frame;
 };
 
 }  // namespace WindowTests

@@ -1,0 +1,128 @@
+// The shipped program's first map as a player outside Europe sees it on a phone-sized screen:
+// the ground and the camp through the tilted camera, the coins at the top, and, after some time
+// away, the welcome-back panel over the map. A failing test keeps its pictures (the paths are
+// printed); DUNMERE_KEEP_FRAMES keeps those of passing runs too.
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "harness/GameHarness.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/world/Camera.h"
+#include "platform/vendors/GeolocationBridge.h"
+#include "platform/window/AdOverlays.h"
+#include "platform/window/Overlay.h"
+#include "window/FrameCapture.h"
+
+namespace {
+
+using WindowTests::FrameCapture;
+using WindowTests::Rgba;
+using namespace std::chrono_literals;
+
+constexpr glm::ivec2 kScreen{432, 768};
+
+bool CoinYellow(Rgba p) {
+    return p.r > 200 && p.g > 170 && p.b < 150;
+}
+bool Brownish(Rgba p) {
+    return p.r > p.g && p.g > p.b && p.r > 60 && p.r < 230;
+}
+
+class MapDrawTest : public TestHarness::GameTest {
+  protected:
+    void TearDown() override {
+        frame.Release();
+        GameTest::TearDown();
+    }
+    void OnFirstMap() {
+        ASSERT_TRUE(StepUntil(
+            [] { return Engine::SceneManager::GetActiveScene().buildIndex() == 1; }, 10.0));
+        ASSERT_TRUE(StepUntil([this] { return TextOf("Canvas/Coins") == "500"; }, 1.0));
+    }
+    void DrawAndKeep(const std::string& name) {
+        frame.Draw(runtime());
+        if (HasFailure() || std::getenv("DUNMERE_KEEP_FRAMES") != nullptr) {
+            (void)frame.Save("frame-map-" + name);
+        }
+    }
+
+    FrameCapture frame;
+};
+
+TEST_F(MapDrawTest, TheFirstMapShowsTheCampTheCoinsAndLaterTheWelcomeBackPanel) {
+    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
+    Boot({.screenSize = kScreen});
+    OnFirstMap();
+    frame.Resize(kScreen.x, kScreen.y);
+    DrawAndKeep("first");
+
+    // The camp where the camera shows it, the coins near the top.
+    const glm::vec3 camp = Engine::Camera::main()->WorldToScreenPoint({0.0f, 3.0f, 0.0f});
+    const Rgba atCamp = frame.Pixel(camp.x, camp.y);
+    EXPECT_TRUE(Brownish(atCamp)) << atCamp.r << " " << atCamp.g << " " << atCamp.b;
+    const glm::vec2 coins = ScreenCentreOf(*FindPath("Canvas/Coins"));
+    EXPECT_GT(frame.Count(coins.x - 80, coins.y - 30, coins.x + 80, coins.y + 30, CoinYellow), 40);
+    EXPECT_FALSE(Shown("Canvas/WelcomeBack/Panel"));
+
+    // Ten minutes away at the floor rate of 10 coins a second: 50 coins a minute.
+    Quit();
+    AdvanceWallClock(10min);
+    Restart();
+    OnFirstMap();
+    ASSERT_TRUE(
+        StepUntil([this] { return static_cast<bool>(Shown("Canvas/WelcomeBack/Panel")); }, 1.0));
+    EXPECT_EQ(TextOf("Canvas/WelcomeBack/Panel/OfflineIncome"), "500");
+    EXPECT_EQ(TextOf("Canvas/WelcomeBack/Panel/RewardedIncome"), "1.50K");
+    DrawAndKeep("welcome-back");
+    const glm::vec2 watch = ScreenCentreOf(*FindPath("Canvas/WelcomeBack/Panel/Watch"));
+    const Rgba button = frame.Pixel(watch.x - 40, watch.y);
+    EXPECT_GT(button.r, 180) << "the Watch button's orange";
+    const glm::vec2 amount = ScreenCentreOf(*FindPath("Canvas/WelcomeBack/Panel/OfflineIncome"));
+    EXPECT_GT(frame.Count(amount.x - 60, amount.y - 20, amount.x + 60, amount.y + 20,
+                          [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; }),
+              30)
+        << "the amount in white";
+
+    // Collecting pays the 500 and closes the panel.
+    ASSERT_TRUE(Click("Canvas/WelcomeBack/Panel/Collect"));
+    ASSERT_TRUE(StepUntil([this] { return TextOf("Canvas/Coins") == "1.00K"; }, 1.0));
+    EXPECT_FALSE(Shown("Canvas/WelcomeBack/Panel"));
+}
+
+// The Watch button plays the network's stand-in ad over the map (drawn by the window's overlay),
+// and the watched ad pays three times the offer.
+TEST_F(MapDrawTest, WatchPlaysTheStandInAdOverTheMapAndPaysTriple) {
+    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
+    Platform::AdMediationSimulatorSettings network;
+    network.rewardedVideo = {1.0, 0.5, 3.0, Platform::AdShowOutcome::Completed};
+    Boot({.screenSize = kScreen, .ads = network});
+    OnFirstMap();
+    Quit();
+    AdvanceWallClock(10min);
+    Restart();
+    OnFirstMap();
+    ASSERT_TRUE(
+        StepUntil([this] { return static_cast<bool>(Shown("Canvas/WelcomeBack/Panel")); }, 1.0));
+    ASSERT_TRUE(Click("Canvas/WelcomeBack/Panel/Watch"));
+    ASSERT_TRUE(StepUntil([] { return ads().Showing().has_value(); }, 5.0));
+
+    Engine::Overlays overlays;
+    Engine::AddSimulatorOverlays(overlays);
+    frame.Resize(kScreen.x, kScreen.y);
+    frame.Draw(runtime(), &overlays);
+    if (HasFailure() || std::getenv("DUNMERE_KEEP_FRAMES") != nullptr) {
+        (void)frame.Save("frame-map-ad");
+    }
+    // The stand-in covers the map: the welcome-back panel's orange button is not to be seen.
+    const glm::vec2 watch = ScreenCentreOf(*FindPath("Canvas/WelcomeBack/Panel/Watch"));
+    const Rgba covered = frame.Pixel(watch.x - 40, watch.y);
+    EXPECT_FALSE(covered.r > 180 && covered.g > 100 && covered.b < 60) << "the ad is not drawn";
+
+    ASSERT_TRUE(StepUntil([this] { return TextOf("Canvas/Coins") == "2.00K"; }, 6.0));
+    EXPECT_FALSE(Shown("Canvas/WelcomeBack/Panel"));
+}
+
+}  // namespace
