@@ -42,6 +42,15 @@ class MapDrawTest : public TestHarness::GameTest {
             [] { return Engine::SceneManager::GetActiveScene().buildIndex() == 1; }, 10.0));
         ASSERT_TRUE(StepUntil([this] { return TextOf("Canvas/Coins") == "500"; }, 1.0));
     }
+    // The player quits, and starts the game again ten minutes later: the welcome-back panel.
+    void ComeBackTenMinutesLater() {
+        Quit();
+        AdvanceWallClock(10min);
+        Restart();
+        OnFirstMap();
+        ASSERT_TRUE(StepUntil(
+            [this] { return static_cast<bool>(Shown("Canvas/WelcomeBack/Panel")); }, 1.0));
+    }
     void DrawAndKeep(const std::string& name) {
         frame.Draw(runtime());
         if (HasFailure() || std::getenv("DUNMERE_KEEP_FRAMES") != nullptr) {
@@ -68,12 +77,10 @@ TEST_F(MapDrawTest, TheFirstMapShowsTheCampTheCoinsAndLaterTheWelcomeBackPanel) 
     EXPECT_FALSE(Shown("Canvas/WelcomeBack/Panel"));
 
     // Ten minutes away at the floor rate of 10 coins a second: 50 coins a minute.
-    Quit();
-    AdvanceWallClock(10min);
-    Restart();
-    OnFirstMap();
-    ASSERT_TRUE(
-        StepUntil([this] { return static_cast<bool>(Shown("Canvas/WelcomeBack/Panel")); }, 1.0));
+    ComeBackTenMinutesLater();
+    if (HasFatalFailure()) {
+        return;
+    }
     EXPECT_EQ(TextOf("Canvas/WelcomeBack/Panel/OfflineIncome"), "500");
     EXPECT_EQ(TextOf("Canvas/WelcomeBack/Panel/RewardedIncome"), "1.50K");
     DrawAndKeep("welcome-back");
@@ -100,12 +107,10 @@ TEST_F(MapDrawTest, WatchPlaysTheStandInAdOverTheMapAndPaysTriple) {
     network.rewardedVideo = {1.0, 0.5, 3.0, Platform::AdShowOutcome::Completed};
     Boot({.screenSize = kScreen, .ads = network});
     OnFirstMap();
-    Quit();
-    AdvanceWallClock(10min);
-    Restart();
-    OnFirstMap();
-    ASSERT_TRUE(
-        StepUntil([this] { return static_cast<bool>(Shown("Canvas/WelcomeBack/Panel")); }, 1.0));
+    ComeBackTenMinutesLater();
+    if (HasFatalFailure()) {
+        return;
+    }
     ASSERT_TRUE(Click("Canvas/WelcomeBack/Panel/Watch"));
     ASSERT_TRUE(StepUntil([] { return ads().Showing().has_value(); }, 5.0));
 

@@ -44,6 +44,13 @@ void AnalyticsManager::SendLevelEvent(Parameters& parameters, const char* event,
     AnalyticsCenter::SendGamePlayEvent(event, static_cast<float>(value), parameters);
 }
 
+void AnalyticsManager::SendMapEvent(Parameters& parameters, const char* event, float time,
+                                    const std::string& map) {
+    parameters.Set("time", time);
+    parameters.Set("map", map);
+    AnalyticsCenter::SendGamePlayEvent(event, 1.0f, parameters);
+}
+
 void AnalyticsManager::OnUpgradeSpeed(int value, float time) {
     SendLevelEvent(_speedDict, "speed_upgrade", "speed_lvl", value, time);
 }
@@ -82,15 +89,11 @@ void AnalyticsManager::OnScreenTapTap(float value) {
 }
 
 void AnalyticsManager::OnMapSwitch(const std::string& value, float time) {
-    _mapSwitchDict.Set("time", time);
-    _mapSwitchDict.Set("map", value);
-    AnalyticsCenter::SendGamePlayEvent("map_switch", 1.0f, _mapSwitchDict);
+    SendMapEvent(_mapSwitchDict, "map_switch", time, value);
 }
 
 void AnalyticsManager::OnExcavationStart(const std::string& map, float time) {
-    _excavationDict.Set("time", time);
-    _excavationDict.Set("map", map);
-    AnalyticsCenter::SendGamePlayEvent("excavation_start", 1.0f, _excavationDict);
+    SendMapEvent(_excavationDict, "excavation_start", time, map);
 }
 
 void AnalyticsManager::OnLootArtefact(ArtefactType type, int level, const std::string& map,
@@ -110,9 +113,7 @@ void AnalyticsManager::OnLootMapPiece(const std::string& map, float time, int nu
 }
 
 void AnalyticsManager::OnLootAllMapPieces(const std::string& map, float time) {
-    _mapCompleteDict.Set("time", time);
-    _mapCompleteDict.Set("map", map);
-    AnalyticsCenter::SendGamePlayEvent("map_pieces_complete", 1.0f, _mapCompleteDict);
+    SendMapEvent(_mapCompleteDict, "map_pieces_complete", time, map);
 }
 
 }  // namespace Dunmere

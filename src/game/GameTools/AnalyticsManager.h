@@ -60,6 +60,9 @@ class AnalyticsManager final : public Engine::Behaviour {
     // Sets "<levelKey>" (int), "time" and "map" (the current map) and sends the event.
     static void SendLevelEvent(Parameters& parameters, const char* event, const char* levelKey,
                                int value, float time);
+    // Sets "time" and "map" and sends the event with the value 1.
+    static void SendMapEvent(Parameters& parameters, const char* event, float time,
+                             const std::string& map);
 
     Parameters _workerDict;
     Parameters _explorerDict;

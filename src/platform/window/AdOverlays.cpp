@@ -14,6 +14,19 @@ namespace {
 
 using Platform::AdMediationSimulator;
 
+// Follows a press on a part: whether this event releases it on the part it went down on.
+template <class Part>
+bool Clicked(Part& pressed, PointerPhase phase, Part part) {
+    if (phase == PointerPhase::Down) {
+        pressed = part;
+        return false;
+    }
+    if (phase != PointerPhase::Up) {
+        return false;
+    }
+    return std::exchange(pressed, Part::None) == part;
+}
+
 // The simulator in use, if the network in use is one.
 AdMediationSimulator* Simulator() {
     return dynamic_cast<AdMediationSimulator*>(Platform::Vendors::CurrentAdNetwork());
@@ -83,16 +96,11 @@ bool AdShowOverlay::Modal() const {
 
 void AdShowOverlay::OnPointer(PointerPhase phase, glm::vec2 screen, glm::vec2 screenSize) {
     const Part part = CloseButton(screenSize).Contains(screen) ? Part::Close : Part::Ad;
-    if (phase == PointerPhase::Down) {
-        pressed_ = part;
+    if (!Clicked(pressed_, phase, part)) {
         return;
     }
-    if (phase != PointerPhase::Up) {
-        return;
-    }
-    const Part pressed = std::exchange(pressed_, Part::None);
     AdMediationSimulator* simulator = Simulator();
-    if (pressed != part || simulator == nullptr || !simulator->Showing()) {
+    if (simulator == nullptr || !simulator->Showing()) {
         return;
     }
     if (part == Part::Close) {
@@ -164,15 +172,7 @@ void BannerOverlay::OnPointer(PointerPhase phase, glm::vec2 screen, glm::vec2 sc
     } else if (banner && Place(*simulator, screenSize).Contains(screen)) {
         part = Part::Banner;
     }
-    if (phase == PointerPhase::Down) {
-        pressed_ = part;
-        return;
-    }
-    if (phase != PointerPhase::Up) {
-        return;
-    }
-    const Part pressed = std::exchange(pressed_, Part::None);
-    if (pressed != part || part == Part::None) {
+    if (!Clicked(pressed_, phase, part) || part == Part::None) {
         return;
     }
     if (part == Part::Close) {

@@ -10,6 +10,7 @@
 
 #include "game/Boot/MapLoader.h"
 #include "harness/GameHarness.h"
+#include "harness/MonetizationFakes.h"
 #include "platform/engine/Scene.h"
 #include "platform/vendors/GeolocationBridge.h"
 #include "sdk/services/Monetization/IAPConfig.h"
@@ -18,9 +19,7 @@
 
 namespace BootTests {
 
-using Vorlin::Services::Monetization::IAPProduct;
 using Vorlin::Services::Monetization::IMonetizationAds;
-using Vorlin::Services::Monetization::IMonetizationPurchases;
 using Vorlin::Services::Monetization::MonetizationServices;
 
 // What the fake advertising service does and was asked.
@@ -67,21 +66,7 @@ class FakeAds final : public IMonetizationAds {
 };
 
 // Purchases that start at once and own nothing.
-class FakePurchases final : public IMonetizationPurchases {
-  public:
-    Platform::Promise<void> Init() override { return Platform::Promise<void>::Resolved(); }
-    Platform::Promise<bool> BuyInApp(const std::string&) override {
-        return Platform::Promise<bool>::Resolved(false);
-    }
-    Platform::Promise<bool> BuyNoAds() override { return Platform::Promise<bool>::Resolved(false); }
-    bool ConsumeProduct(const std::string&) override { return false; }
-    bool ConsumeNoAds() override { return false; }
-    bool HasBought(const std::string&) override { return false; }
-    bool HasNoAds() override { return false; }
-    Platform::Promise<std::vector<IAPProduct>> RestorePurchases() override {
-        return Platform::Promise<std::vector<IAPProduct>>::Resolved({});
-    }
-};
+using FakePurchases = TestHarness::NoPurchases;
 
 class BootTest : public TestHarness::GameTest {
   protected:

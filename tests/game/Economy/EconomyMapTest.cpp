@@ -20,6 +20,7 @@
 #include "game/Economy/OfflineEarnings.h"
 #include "game/Economy/WelcomeBackPanelUI.h"
 #include "harness/GameHarness.h"
+#include "harness/MonetizationFakes.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
@@ -36,9 +37,7 @@ using Dunmere::CurrencyManager;
 using Dunmere::Game;
 using Dunmere::OfflineEarnings;
 using Vorlin::Services::CustomUserData::DataSave;
-using Vorlin::Services::Monetization::IAPProduct;
 using Vorlin::Services::Monetization::IMonetizationAds;
-using Vorlin::Services::Monetization::IMonetizationPurchases;
 using Vorlin::Services::Monetization::MonetizationManager;
 using Vorlin::Services::Monetization::MonetizationServices;
 using Vorlin::Tools::ServiceLocator;
@@ -126,21 +125,7 @@ class ScriptedAds final : public IMonetizationAds {
     std::optional<Platform::Promise<bool>> showing_;
 };
 
-class NoPurchases final : public IMonetizationPurchases {
-  public:
-    Platform::Promise<void> Init() override { return Platform::Promise<void>::Resolved(); }
-    Platform::Promise<bool> BuyInApp(const std::string&) override {
-        return Platform::Promise<bool>::Resolved(false);
-    }
-    Platform::Promise<bool> BuyNoAds() override { return Platform::Promise<bool>::Resolved(false); }
-    bool ConsumeProduct(const std::string&) override { return false; }
-    bool ConsumeNoAds() override { return false; }
-    bool HasBought(const std::string&) override { return false; }
-    bool HasNoAds() override { return false; }
-    Platform::Promise<std::vector<IAPProduct>> RestorePurchases() override {
-        return Platform::Promise<std::vector<IAPProduct>>::Resolved({});
-    }
-};
+using TestHarness::NoPurchases;
 
 class EconomyMapTest : public TestHarness::GameTest {
   protected:
