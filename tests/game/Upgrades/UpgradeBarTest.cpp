@@ -379,14 +379,21 @@ TEST_F(UpgradeBarTest, AFullCampGivesWayToTheCampButtonWhichBuysTheNextLevel) {
     auto& camp = *Find<CampScript>();
     int workerEvents = 0;
     auto onWorker = worker.UpgradeWorker.Connect([&] { ++workerEvents; });
-    // Three workers fill the camp's level 0: 100 + 140 + 196 of the 500 coins.
-    for (const char* level : {"Lvl 1", "Lvl 2", "Lvl 3"}) {
+    // Three workers fill the camp's level 0, at 100, 140 and 196 (the workers' deliveries add
+    // coins on the way, so each payment is measured over its own click).
+    struct Purchase {
+        const char* level;
+        int price;
+    };
+    for (const Purchase& purchase :
+         {Purchase{"Lvl 1", 100}, Purchase{"Lvl 2", 140}, Purchase{"Lvl 3", 196}}) {
         Step(5);
+        const BigInteger before = Currency().coins;
         ASSERT_TRUE(Click(Bar("Worker")));
-        EXPECT_EQ(TextOf(Bar("Worker/Level")), level);
+        EXPECT_EQ(TextOf(Bar("Worker/Level")), purchase.level);
+        EXPECT_EQ(Currency().coins, before - BigInteger(purchase.price));
     }
     EXPECT_EQ(workers.numWorkers, 3);
-    EXPECT_EQ(Currency().coins, BigInteger(64));
     EXPECT_EQ(StoredInt("map0_worker_upgrade_level"), 3);
     EXPECT_EQ(Reports("worker_upgrade"), 3);
     // The camp button in the worker button's place: this level and the next, the next level's
@@ -397,11 +404,12 @@ TEST_F(UpgradeBarTest, AFullCampGivesWayToTheCampButtonWhichBuysTheNextLevel) {
     EXPECT_EQ(TextOf(Bar("Camp/NextLevel")), "Lvl 2");
     EXPECT_EQ(TextOf(Bar("Camp/Population")), "6");
     EXPECT_EQ(TextOf(Bar("Camp/Price")), "400");
+    Currency().coins = BigInteger(64);
     Step(5);
     EXPECT_FALSE(CanClick(Bar("Camp"))) << "64 coins do not cover 400";
 
     // A worker tap with the camp full (the hidden button's action) is refused whole.
-    Currency().AddCoins(BigInteger(1000));
+    Currency().coins = BigInteger(1064);
     worker.OnUpgrade();
     EXPECT_EQ(workerEvents, 3);
     EXPECT_EQ(workers.numWorkers, 3);
@@ -412,9 +420,10 @@ TEST_F(UpgradeBarTest, AFullCampGivesWayToTheCampButtonWhichBuysTheNextLevel) {
     // Bought: paid (and stored) at once, hidden, the new capacity at once, the worker button
     // back; the camp's level is stored on the next frame.
     Step(5);
+    const BigInteger before = Currency().coins;
     ASSERT_TRUE(Click(Bar("Camp")));
-    EXPECT_EQ(Currency().coins, BigInteger(664));
-    EXPECT_EQ(Stored("map0_coins"), "664");
+    EXPECT_EQ(Currency().coins, before - BigInteger(400));
+    EXPECT_EQ(Stored("map0_coins"), Currency().coins.ToString());
     EXPECT_FALSE(Shown(Bar("Camp")));
     EXPECT_TRUE(Shown(Bar("Worker")));
     EXPECT_EQ(camp.temporaryLevel, 1);
