@@ -4,6 +4,7 @@
 #include "game/Economy/EconomyTypes.h"
 #include "game/Excavation/ExcavationTypes.h"
 #include "game/GameTools/GameToolsTypes.h"
+#include "game/Upgrades/UpgradesTypes.h"
 #include "game/World/WorldTypes.h"
 #include "sdk/SdkTypes.h"
 
@@ -15,4 +16,5 @@ void RegisterGameTypes() {
     Dunmere::RegisterGameToolsTypes();
     Dunmere::RegisterWorldTypes();
     Dunmere::RegisterExcavationTypes();
+    Dunmere::RegisterUpgradesTypes();
 }

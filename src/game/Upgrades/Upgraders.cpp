@@ -1,0 +1,151 @@
+#include "game/Upgrades/Upgraders.h"
+
+#include "game/Boot/GameState.h"
+#include "game/Economy/CurrencyManager.h"
+#include "game/GameTools/AnalyticsManager.h"
+#include "game/GameTools/Managers.h"
+#include "game/Upgrades/BaseUpgraderButtonUI.h"
+#include "game/World/WorkersController.h"
+#include "platform/engine/TypeRegistry.h"
+#include "sdk/environment/Save/DataSave.h"
+
+namespace Dunmere {
+
+namespace {
+
+using Vorlin::Services::CustomUserData::DataSave;
+
+void StoreLevel(const char* suffix, int level) {
+    DataSave::Set(Game().game.sceneName + suffix, level);
+}
+
+}  // namespace
+
+// --- profit ---
+
+void ProfitUpgrader::Start() {
+    SetRestoredLevel(PatchUpgradeLevel(OlderKey, LevelSuffix, 1));
+    BaseUpgrader::Start();
+}
+
+void ProfitUpgrader::OnUpgrade() {
+    if (!AcceptTap()) {
+        return;
+    }
+    UpgradeProfit.Emit();
+    _currencyManager->OnProfitUpgrade();
+    BaseUpgrader::OnUpgrade();
+    UpdateUI();
+    StoreLevel(LevelSuffix, level());
+    if (auto* analytics = TryFind<AnalyticsManager>()) {
+        analytics->OnUpgradeProfit(level(), PlayMinutes());
+    }
+}
+
+// --- speed ---
+
+void SpeedUpgrader::Start() {
+    SetRestoredLevel(PatchUpgradeLevel(OlderKey, LevelSuffix, 1));
+    BaseUpgrader::Start();
+}
+
+void SpeedUpgrader::OnUpgrade() {
+    if (!AcceptTap()) {
+        return;
+    }
+    UpgradeSpeed.Emit();
+    if (auto* workers = TryFind<WorkersController>()) {
+        workers->SpeedBoost();
+    }
+    BaseUpgrader::OnUpgrade();
+    UpdateUI();
+    StoreLevel(LevelSuffix, level());
+    if (auto* analytics = TryFind<AnalyticsManager>()) {
+        analytics->OnUpgradeSpeed(level(), PlayMinutes());
+    }
+}
+
+// --- worker ---
+
+void WorkerUpgrader::Start() {
+    SetRestoredLevel(PatchUpgradeLevel(OlderKey, LevelSuffix, 0));
+    _workersController = TryFind<WorkersController>();
+    BaseUpgrader::Start();
+    // The coin rate follows the workers (counted before the new one is added).
+    _currencyManager->RecomputeRateOn(UpgradeWorker);
+    if (_workersController) {
+        baseButtonDue_ =
+            _workersController->BaseUpgradeButtonDue.Connect([this] { ShowBaseUpgradeButton(); });
+        // The camp asked at map start, before this upgrader listened: ask again.
+        _workersController->CanShowBaseUpgradeButton();
+    }
+    if (Game().tutorial._isTuto) {
+        CanUpgrade(false);
+        // Seam: TutorialStep2 listens to the tutorial's TutoWorker1 and EndTutoSave to its
+        // TutoEnd once the tutorials exist.
+    }
+}
+
+bool WorkerUpgrader::CanBuy() const {
+    return BaseUpgrader::CanBuy() && _workersController && _workersController->CanSpawnWorker();
+}
+
+void WorkerUpgrader::OnUpgrade() {
+    if (!AcceptTap()) {
+        return;
+    }
+    UpgradeWorker.Emit();
+    _workersController->SpawnWorker();
+    BaseUpgrader::OnUpgrade();
+    UpdateUI();
+    if (Game().tutorial._isTuto) {
+        // Seam: the tutorial's TutoWorker2 is raised here once the tutorials exist; the level
+        // is stored and reported at the tutorial's end (EndTutoSave).
+        CanUpgrade(false);
+        return;
+    }
+    StoreAndReport();
+}
+
+void WorkerUpgrader::StoreAndReport() {
+    StoreLevel(LevelSuffix, level());
+    if (auto* analytics = TryFind<AnalyticsManager>()) {
+        analytics->OnUpgradeWorker(level(), PlayMinutes());
+    }
+}
+
+void WorkerUpgrader::ShowBaseUpgradeButton() {
+    if (!_baseUpgraderButtonUi) {
+        return;
+    }
+    _baseUpgraderButtonUi->ShowBaseUpgradeButton();
+    _baseUpgraderButtonUi->CanShowUpgraderButton(false);
+}
+
+void WorkerUpgrader::ShowWorkerUpgradeButton() {
+    if (_baseUpgraderButtonUi) {
+        _baseUpgraderButtonUi->CanShowUpgraderButton(true);
+    }
+}
+
+void WorkerUpgrader::TutorialStep2() {
+    CanUpgrade(true);
+}
+
+void WorkerUpgrader::EndTutoSave() {
+    StoreAndReport();
+}
+
+void RegisterUpgraderTypes() {
+    RegisterBaseUpgraderType();
+    auto& registry = Engine::TypeRegistry::Global();
+    registry.Add<ProfitUpgrader, BaseUpgrader>("ProfitUpgrader");
+    registry.Add<SpeedUpgrader, BaseUpgrader>("SpeedUpgrader");
+    registry.Add<WorkerUpgrader, BaseUpgrader>("WorkerUpgrader")
+        .Method("ShowBaseUpgradeButton", &WorkerUpgrader::ShowBaseUpgradeButton)
+        .Method("ShowWorkerUpgradeButton", &WorkerUpgrader::ShowWorkerUpgradeButton)
+        .Method("TutorialStep2", &WorkerUpgrader::TutorialStep2)
+        .Method("EndTutoSave", &WorkerUpgrader::EndTutoSave);
+}
+
+}  // namespace Dunmere

@@ -1,0 +1,15 @@
+#include "game/Upgrades/UpgradesTypes.h"
+
+#include "game/Upgrades/BaseUpgraderButtonUI.h"
+#include "game/Upgrades/CampUpgradeButton.h"
+#include "game/Upgrades/Upgraders.h"
+
+namespace Dunmere {
+
+void RegisterUpgradesTypes() {
+    RegisterUpgraderButtonUITypes();
+    RegisterUpgraderTypes();
+    RegisterCampUpgradeButtonType();
+}
+
+}  // namespace Dunmere
