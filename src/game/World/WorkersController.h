@@ -13,6 +13,7 @@
 #include "game/World/WorkerArithmetic.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Transform.h"
 
@@ -22,6 +23,7 @@ class ArtefactManager;
 class CampScript;
 class FXTapUI;
 class RessourceScript;
+class RessourcesManager;
 class WorkerBehaviour;
 
 class WorkersController final : public Engine::Behaviour {
@@ -81,10 +83,33 @@ class WorkersController final : public Engine::Behaviour {
 
     [[nodiscard]] int WorkerCount() const { return static_cast<int>(workers.size()); }
     [[nodiscard]] float tapMultiplier() const { return tapSpeed_.multiplier(); }
+    // Whether the re-creation of the saved workers has made its last worker.
+    [[nodiscard]] bool respawnDone() const { return respawnDone_; }
 
+    void Start() override;
     void OnDestroy() override;
 
   private:
+    void StartRespawn();
+    // The saved workers again, once a mine is enabled, 0.25 s of real time apart.
+    Engine::Routine SpawnWorkers();
+    // A worker of the template's kind at the spawn point, appended and started.
+    WorkerBehaviour* CreateWorker(const Engine::Ref<Engine::GameObject>& workerTemplate,
+                                  const char* field);
+    // The template must hold a WorkerBehaviour (an error of the map naming the field).
+    void CheckTemplate(const Engine::Ref<Engine::GameObject>& workerTemplate,
+                       const char* field) const;
+    void HandleInput();
+    void OnTap(glm::vec3 screenPoint, bool touch);
+    void ApplySpeedToAll(float speed, float ratio);
+    // The speed the boost reactions give: the base speed, its animation speed from the top speed.
+    void ApplyBaseSpeed();
+
+    Engine::Ref<RessourcesManager> _ressourcesManager;
+    Engine::Coroutine spawning_;
+    bool respawnDone_ = false;
+    bool respawnPending_ = false;
+    bool started_ = false;
     // The map's key prefix, read at Init.
     std::string prefix_;
     TapSpeed tapSpeed_;
