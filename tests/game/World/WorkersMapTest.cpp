@@ -303,6 +303,34 @@ TEST_F(WorkersMapTest, OnATouchScreenADragOrTwoFingersAreNoTap) {
     EXPECT_GT(Workers().tapMultiplier(), 1.7f);
 }
 
+TEST_F(WorkersMapTest, BoughtWorkersFillTheCampThenTheCampButtonIsDueAndSpeedStopsAtTheTop) {
+    BootMap0();
+    DiscoverNext();
+    int due = 0;
+    auto listening = Workers().BaseUpgradeButtonDue.Connect([&due] { ++due; });
+    ASSERT_EQ(Camp().GetMaxWorker(), 3);
+    for (int i = 0; i < 4; ++i) {
+        Workers().SpawnWorker();
+    }
+    EXPECT_EQ(Workers().WorkerCount(), 3) << "the camp holds three";
+    EXPECT_EQ(Workers().numWorkers, 3);
+    EXPECT_EQ(DataSave::Get("map0_number_of_workers", 0), 3);
+    EXPECT_EQ(due, 1);
+    // Artefact workers need no room and count game-wide.
+    Workers().SpawnStrongWorker();
+    EXPECT_EQ(Workers().WorkerCount(), 4);
+    EXPECT_EQ(DataSave::Get("number_of_strong_workers", 0), 1);
+    // The speed upgrade reaches every worker, and stops at the map's top speed.
+    Workers().SpeedBoost();
+    Step(400);  // the upgrade's burst has fallen back
+    const float expected = 5.205f * 1.0035f;
+    EXPECT_NEAR(Workers().workers[0]->_navigationAgent->speed(), expected, 0.05f);
+    Workers()._speed = Workers()._maxSpeed;
+    Workers().SpeedBoost();
+    EXPECT_FLOAT_EQ(Workers()._speed, Workers()._maxSpeed);
+    ExpectNoErrors();
+}
+
 TEST_F(WorkersMapTest,
        TheCampHoldsFiveWorkersAtLevelOneWithoutStoringItAndAStoredLevelPastItsTable) {
     BootMap0();
