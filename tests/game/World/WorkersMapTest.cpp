@@ -15,6 +15,7 @@
 #include "game/Boot/GameState.h"
 #include "game/Boot/InitOrder.h"
 #include "game/Economy/BigInteger.h"
+#include "game/Economy/CoinMath.h"
 #include "game/Economy/CurrencyManager.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/GameTools/ConfigurationError.h"
@@ -301,6 +302,62 @@ TEST_F(WorkersMapTest, OnATouchScreenADragOrTwoFingersAreNoTap) {
     Tap(centre);
     EXPECT_EQ(Workers()._tapCount, 1);
     EXPECT_GT(Workers().tapMultiplier(), 1.7f);
+}
+
+TEST_F(WorkersMapTest, TwoMinutesOfDeliveriesPayEveryLoadAndARestartRestoresTheMap) {
+    BootMap0();
+    RestartWith({{"map0_number_of_workers", 3}, {"number_of_speed_workers", 1}});
+    // A profit high enough to lift the rate over its floor: a new mine recomputes it from the
+    // enabled mines and the workers.
+    Currency().profitValue = 1000;
+    EXPECT_EQ(Currency().coinsPerSeconds, BigInteger(Dunmere::kCoinRateFloor));
+    DiscoverNext();  // mine A
+    EXPECT_EQ(Currency().coinsPerSeconds,
+              Dunmere::CoinRate({.multipliers = Currency()._brickMultiplier(),
+                                 .enabledMines = 1,
+                                 .workers = 3,
+                                 .brickValue = Currency().brickValue,
+                                 .profitValue = 1000,
+                                 .profitMultiplier = Currency()._profitMultiplier}));
+    EXPECT_GT(Currency().coinsPerSeconds, BigInteger(Dunmere::kCoinRateFloor));
+    DiscoverNext();  // site X
+    DiscoverNext();  // mine B
+    Workers().SpeedBoost();
+    BigInteger paid(0);
+    std::vector<WorkerBehaviour::WorkerState> states;
+    for (int frame = 0; frame < 2 * 60 * 60; ++frame) {
+        Step();
+        const auto& workers = Workers().workers;
+        states.resize(workers.size(), WorkerBehaviour::WorkerState::Walking);
+        for (std::size_t i = 0; i < workers.size(); ++i) {
+            const auto now = workers[i]->state();
+            if (states[i] == WorkerBehaviour::WorkerState::Stocking &&
+                now == WorkerBehaviour::WorkerState::Walking) {
+                paid += BigInteger(workers[i]->lastPayment());
+            }
+            states[i] = now;
+        }
+    }
+    EXPECT_GT(paid, BigInteger(0));
+    EXPECT_EQ(Currency().coins, BigInteger(500) + paid);
+    // Both mines are worked.
+    for (const auto& mine : Ressources()._enabledMines) {
+        EXPECT_GT(mine->numberOfWorker, 0);
+    }
+    const BigInteger coins = Currency().coins;
+    const BigInteger rate = Currency().coinsPerSeconds;
+    const float speed = Workers()._speed;
+    Quit();
+    ReadyFront();
+    Restart();
+    ASSERT_TRUE(StepUntilMap(1));
+    EXPECT_EQ(Currency().coins, coins);
+    EXPECT_EQ(Currency().coinsPerSeconds, rate);
+    EXPECT_FLOAT_EQ(Workers()._speed, speed);
+    EXPECT_EQ(Ressources().EnabledMineCount(), 2);
+    EXPECT_EQ(Ressources().numEnabledExcavations, 1);
+    ASSERT_TRUE(StepUntil([] { return Workers().WorkerCount() == 4; }, 2.0));
+    ExpectNoErrors();
 }
 
 TEST_F(WorkersMapTest, BoughtWorkersFillTheCampThenTheCampButtonIsDueAndSpeedStopsAtTheTop) {
