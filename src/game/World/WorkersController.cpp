@@ -75,11 +75,7 @@ void WorkersController::Init() {
     _artefactManager = Engine::Ref<ArtefactManager>(Find<ArtefactManager>());
     _ressourcesManager = Engine::Ref<RessourcesManager>(Find<RessourcesManager>());
     // 3.
-    _speed = DataSave::Get(prefix_ + kSpeedSuffix, 5.0f);
-    _ratio = DataSave::Get(prefix_ + kRatioSuffix, 1.0f);
-    numWorkers = DataSave::Get(prefix_ + kWorkersSuffix, 0);
-    numSpeedWorkers = DataSave::Get(kSpeedWorkersKey, 0);
-    numStrongWorkers = DataSave::Get(kStrongWorkersKey, 0);
+    PatchData();
     // 4.
     tapSpeed_.Reset();
     _tapCount = DataSave::Get(kTapCountKey, 0);
@@ -90,6 +86,14 @@ void WorkersController::Init() {
     if (gameObject()->activeInHierarchy() && started_) {
         StartRespawn();
     }
+}
+
+void WorkersController::PatchData() {
+    _speed = DataSave::Get(prefix_ + kSpeedSuffix, 5.0f);
+    _ratio = DataSave::Get(prefix_ + kRatioSuffix, 1.0f);
+    numWorkers = DataSave::Get(prefix_ + kWorkersSuffix, 0);
+    numSpeedWorkers = DataSave::Get(kSpeedWorkersKey, 0);
+    numStrongWorkers = DataSave::Get(kStrongWorkersKey, 0);
 }
 
 void WorkersController::Start() {

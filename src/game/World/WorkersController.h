@@ -90,6 +90,8 @@ class WorkersController final : public Engine::Behaviour {
     void OnDestroy() override;
 
   private:
+    // The saved speed, animation speed and counts.
+    void PatchData();
     void StartRespawn();
     // The saved workers again, once a mine is enabled, 0.25 s of real time apart.
     Engine::Routine SpawnWorkers();

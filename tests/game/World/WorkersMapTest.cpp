@@ -278,6 +278,23 @@ TEST_F(WorkersMapTest, ATapSpeedsEveryWorkerUpForAbout215Frames) {
     ExpectNoErrors();
 }
 
+TEST_F(WorkersMapTest, TapsOfAPlayUnderAMinuteWaitForTheNextReportAndLongerPlaysReportThem) {
+    BootMap0();
+    TapWorld({8.0f, 0.0f, 25.0f});
+    TapWorld({8.0f, 0.0f, 25.0f});
+    Quit();
+    ReadyFront();
+    Restart();
+    ASSERT_TRUE(StepUntilMap(1));
+    EXPECT_EQ(Workers()._tapCount, 2) << "taps of a short play are carried over";
+    TapWorld({8.0f, 0.0f, 25.0f});
+    StepSeconds(65.0);
+    Engine::SceneManager::LoadScene(2);
+    ASSERT_TRUE(StepUntilMap(2));
+    EXPECT_EQ(Workers()._tapCount, 0) << "the report after a minute resets the count";
+    EXPECT_EQ(DataSave::Get("tap_count", -1), 0);
+}
+
 TEST_F(WorkersMapTest, ATapOnTheInterfaceIsNoMapTap) {
     BootMap0();
     auto* panel = FindPath("Canvas/WelcomeBack/Panel");
