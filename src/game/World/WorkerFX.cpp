@@ -13,7 +13,7 @@ void FXTapUI::ShowTapFX(glm::vec3 pos) {
     if (!_circle) {
         return;
     }
-    if (auto* rect = dynamic_cast<Engine::RectTransform*>(_circle->transform())) {
+    if (auto* rect = _circle->GetComponent<Engine::RectTransform>()) {
         // Screen pixels from the bottom-left, in the canvas's own units.
         const auto* canvas = _circle->GetComponentInParent<Engine::UI::Canvas>();
         const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;

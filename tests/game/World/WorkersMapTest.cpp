@@ -33,6 +33,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/world/Camera.h"
 #include "sdk/environment/Save/DataSave.h"
 
 namespace {
@@ -265,6 +266,11 @@ TEST_F(WorkersMapTest, ATapSpeedsEveryWorkerUpForAbout215Frames) {
     auto* circle = FindPath("Canvas/FXTapUI/Circle");
     ASSERT_NE(circle, nullptr);
     EXPECT_TRUE(circle->activeSelf());
+    // Where the player tapped.
+    const glm::vec3 tapped = Engine::Camera::main()->WorldToScreenPoint({8.0f, 0.0f, 25.0f});
+    const glm::vec2 shown = ScreenCentreOf(*circle);
+    EXPECT_NEAR(shown.x, tapped.x, 2.0f);
+    EXPECT_NEAR(shown.y, tapped.y, 2.0f);
     Step(213);
     EXPECT_GT(Workers().tapMultiplier(), 1.0f);
     Step();
