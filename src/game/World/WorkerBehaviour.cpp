@@ -51,7 +51,7 @@ void WorkerBehaviour::Init(float speed, float ratio) {
     // 2.
     _ressourceStock = Engine::Ref<Engine::Transform>(_ressourcesManager->RandomStockTransform());
     // 3. The upgraders' UpgradeSpeed and UpgradeProfit reach PlaySpeedFX and PlayProfitFX
-    // through the upgraders themselves, which bind each worker as it is made.
+    // through the controller's WorkerCreated, to which the upgraders listen.
     bindings_.push_back(
         _ressourcesManager->NewRessourceEnabled.Connect([this] { OnNewMineDiscovered(); }));
     bindings_.push_back(

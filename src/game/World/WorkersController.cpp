@@ -150,6 +150,7 @@ WorkerBehaviour* WorkersController::CreateWorker(
     }
     workers.emplace_back(worker);
     worker->Init(_speed, _ratio);
+    WorkerCreated.Emit(*worker);
     return worker;
 }
 

@@ -387,7 +387,12 @@ TEST_F(WorkersMapTest, BoughtWorkersFillTheCampThenTheCampButtonIsDueAndSpeedSto
     BootMap0();
     DiscoverNext();
     int due = 0;
+    int created = 0;
     auto listening = Workers().BaseUpgradeButtonDue.Connect([&due] { ++due; });
+    auto creations = Workers().WorkerCreated.Connect([&created](WorkerBehaviour& worker) {
+        EXPECT_EQ(worker.state(), WorkerBehaviour::WorkerState::Walking);
+        ++created;
+    });
     ASSERT_EQ(Camp().GetMaxWorker(), 3);
     for (int i = 0; i < 4; ++i) {
         Workers().SpawnWorker();
@@ -400,6 +405,7 @@ TEST_F(WorkersMapTest, BoughtWorkersFillTheCampThenTheCampButtonIsDueAndSpeedSto
     Workers().SpawnStrongWorker();
     EXPECT_EQ(Workers().WorkerCount(), 4);
     EXPECT_EQ(DataSave::Get("number_of_strong_workers", 0), 1);
+    EXPECT_EQ(created, 4);
     // The speed upgrade reaches every worker, and stops at the map's top speed.
     Workers().SpeedBoost();
     Step(400);  // the upgrade's burst has fallen back
