@@ -8,6 +8,10 @@
 #include "game/Boot/InitOrder.h"
 #include "game/Boot/MapLoader.h"
 #include "game/Boot/MapLoadingPanelUI.h"
+#include "game/Economy/CurrencyManager.h"
+#include "game/GameTools/Managers.h"
+#include "game/World/RessourcesManager.h"
+#include "game/World/WorkersController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -61,14 +65,37 @@ void GameManager::Awake() {
     game.speedMultiplier = 1.0f;
     // 6.
     BindBoosts();
+    BindRate();
     // 7.
     managersInitialised_ = MapInitOrder().Run(game.sceneName);
 }
 
 void GameManager::LookUpManagers() {
-    // In this order, each through ServiceLocator::GetService<T>(false) into its field:
-    // _cameraController, _workersController, _permanentProfitBoost, _popUpProfitBoost,
-    // _popUpSpeedBoost, _ressourcesManager. Each joins with its feature.
+    // In this order, each through the service locator into its field: _cameraController,
+    // _workersController, _permanentProfitBoost, _popUpProfitBoost, _popUpSpeedBoost,
+    // _ressourcesManager. The camera and the boosts join with their features. A map without one
+    // is reported by the Init order, which names every missing manager.
+    _workersController = Engine::Ref<WorkersController>(TryFind<WorkersController>());
+    _ressourcesManager = Engine::Ref<RessourcesManager>(TryFind<RessourcesManager>());
+}
+
+void GameManager::BindRate() {
+    // Here rather than in the managers' Init: the game manager is the one place that holds the
+    // three managers before any Init runs, so the currency manager's Init (row 4) already reads
+    // the live counts, and neither the resources nor the workers reach the purse's internals.
+    // The worker upgrader binds its own UpgradeWorker when it starts.
+    auto* currency = TryFind<CurrencyManager>();
+    if (currency == nullptr || !_ressourcesManager || !_workersController) {
+        return;
+    }
+    currency->SetProductionCountsSource(
+        [ressources = _ressourcesManager, workers = _workersController]() {
+            ProductionCounts counts;
+            counts.enabledMines = ressources ? ressources->EnabledMineCount() : 0;
+            counts.workers = workers ? workers->numWorkers : 0;
+            return counts;
+        });
+    currency->RecomputeRateOn(_ressourcesManager->NewRessourceEnabled);
 }
 
 void GameManager::BindBoosts() {
@@ -89,8 +116,18 @@ void GameManager::Update() {
         // The rest of the frame still runs; the loop ends after it.
         Engine::Application::Quit();
     }
-    // Ticks in this order as the managers land: _ressourcesManager, _cameraController,
-    // _workersController, _permanentProfitBoost, _popUpProfitBoost, _popUpSpeedBoost.
+    if (!managersInitialised_) {
+        return;
+    }
+    // In this order: _ressourcesManager, _cameraController, _workersController,
+    // _permanentProfitBoost, _popUpProfitBoost, _popUpSpeedBoost (the camera and the boosts as
+    // they land).
+    if (_ressourcesManager) {
+        _ressourcesManager->Tick();
+    }
+    if (_workersController) {
+        _workersController->Tick();
+    }
 }
 
 void GameManager::FixedUpdate() {

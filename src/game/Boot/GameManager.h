@@ -12,8 +12,12 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
 
 namespace Dunmere {
+
+class RessourcesManager;
+class WorkersController;
 
 class GameManager final : public Engine::Behaviour {
   public:
@@ -50,6 +54,11 @@ class GameManager final : public Engine::Behaviour {
   private:
     void LookUpManagers();
     void BindBoosts();
+    // The coin rate's counts and its recomputation on a new resource point.
+    void BindRate();
+
+    Engine::Ref<WorkersController> _workersController;
+    Engine::Ref<RessourcesManager> _ressourcesManager;
 
     bool managersInitialised_ = false;
 };

@@ -5,6 +5,11 @@
 
 #include "game/Economy/CurrencyManager.h"
 #include "game/Economy/OfflineEarnings.h"
+#include "game/Excavation/ArtefactManager.h"
+#include "game/World/CampScript.h"
+#include "game/World/DepositScript.h"
+#include "game/World/RessourcesManager.h"
+#include "game/World/WorkersController.h"
 #include "platform/engine/Log.h"
 
 namespace Dunmere {
@@ -63,15 +68,15 @@ InitOrder MapInitOrder() {
         Pending(2, "UIManager"),
         Pending(3, "TutorialManager"),  // + AfterInit at GameManager::Start
         Row<CurrencyManager>(4, "CurrencyManager"),
-        Pending(5, "ArtefactManager"),
-        Pending(6, "RessourcesManager"),  // + Tick
-        Pending(7, "DepositScript"),
+        Row<ArtefactManager>(5, "ArtefactManager"),
+        Row<RessourcesManager>(6, "RessourcesManager"),  // + Tick
+        Row<DepositScript>(7, "DepositScript"),
         Pending(8, "FogManager"),
-        Pending(9, "WorkersController"),  // + Tick
+        Row<WorkersController>(9, "WorkersController"),  // + Tick
         Pending(10, "BoatController"),
         Row<OfflineEarnings>(11, "OfflineEarnings"),
         Pending(12, "LevelManager"),
-        Pending(13, "CampScript"),
+        Row<CampScript>(13, "CampScript"),
         Pending(14, "PermanentProfitBoost"),  // + Tick, boost bindings
         Pending(15, "PopUpBoostManager"),
         Pending(16, "PopUpProfitBoost"),  // + Tick, boost bindings

@@ -13,6 +13,7 @@
 #include "game/World/WorkerArithmetic.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Transform.h"
 
@@ -22,6 +23,7 @@ class ArtefactManager;
 class CampScript;
 class FXTapUI;
 class RessourceScript;
+class RessourcesManager;
 class WorkerBehaviour;
 
 class WorkersController final : public Engine::Behaviour {
@@ -54,6 +56,10 @@ class WorkersController final : public Engine::Behaviour {
     // The camp button is due: the workers fill the camp and it is below its top level. The worker
     // upgrader listens and shows the camp button in place of its own.
     Engine::Signal<> BaseUpgradeButtonDue;
+    // A worker was made and started (re-created, bought or won). Seam for the upgraders: the
+    // speed and profit upgrades bind their UpgradeSpeed and UpgradeProfit to the worker's
+    // PlaySpeedFX and PlayProfitFX here.
+    Engine::Signal<WorkerBehaviour&> WorkerCreated;
 
     // Map start (ninth in the map's order).
     void Init();
@@ -81,10 +87,35 @@ class WorkersController final : public Engine::Behaviour {
 
     [[nodiscard]] int WorkerCount() const { return static_cast<int>(workers.size()); }
     [[nodiscard]] float tapMultiplier() const { return tapSpeed_.multiplier(); }
+    // Whether the re-creation of the saved workers has made its last worker.
+    [[nodiscard]] bool respawnDone() const { return respawnDone_; }
 
+    void Start() override;
     void OnDestroy() override;
 
   private:
+    // The saved speed, animation speed and counts.
+    void PatchData();
+    void StartRespawn();
+    // The saved workers again, once a mine is enabled, 0.25 s of real time apart.
+    Engine::Routine SpawnWorkers();
+    // A worker of the template's kind at the spawn point, appended and started.
+    WorkerBehaviour* CreateWorker(const Engine::Ref<Engine::GameObject>& workerTemplate,
+                                  const char* field);
+    // The template must hold a WorkerBehaviour (an error of the map naming the field).
+    void CheckTemplate(const Engine::Ref<Engine::GameObject>& workerTemplate,
+                       const char* field) const;
+    void HandleInput();
+    void OnTap(glm::vec3 screenPoint, bool touch);
+    void ApplySpeedToAll(float speed, float ratio);
+    // The speed the boost reactions give: the base speed, its animation speed from the top speed.
+    void ApplyBaseSpeed();
+
+    Engine::Ref<RessourcesManager> _ressourcesManager;
+    Engine::Coroutine spawning_;
+    bool respawnDone_ = false;
+    bool respawnPending_ = false;
+    bool started_ = false;
     // The map's key prefix, read at Init.
     std::string prefix_;
     TapSpeed tapSpeed_;

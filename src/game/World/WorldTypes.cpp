@@ -4,6 +4,8 @@
 #include "game/World/DepositScript.h"
 #include "game/World/RessourceScript.h"
 #include "game/World/RessourcesManager.h"
+#include "game/World/WorkerBehaviour.h"
+#include "game/World/WorkerFX.h"
 #include "game/World/WorkersController.h"
 
 namespace Dunmere {
@@ -14,6 +16,8 @@ void RegisterWorldTypes() {
     RegisterDepositTypes();
     RegisterWorkersControllerTypes();
     RegisterCampTypes();
+    RegisterWorkerTypes();
+    RegisterWorkerFXTypes();
 }
 
 }  // namespace Dunmere

@@ -107,7 +107,10 @@ TEST_F(InitOrderTest, TheMapOrderHoldsTheTwentyOneManagersInTheirPlaces) {
     // A map holding none of the managers built so far names them in one error.
     EXPECT_FALSE(order.Run("map0"));
     ASSERT_EQ(log().Count(LogType::Error), 1u);
-    EXPECT_TRUE(log().Contains(LogType::Error, "CurrencyManager (4), OfflineEarnings (11)"));
+    EXPECT_TRUE(log().Contains(LogType::Error,
+                               "CurrencyManager (4), ArtefactManager (5), RessourcesManager (6), "
+                               "DepositScript (7), WorkersController (9), OfflineEarnings (11), "
+                               "CampScript (13)"));
 }
 
 }  // namespace
