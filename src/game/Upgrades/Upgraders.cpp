@@ -5,6 +5,7 @@
 #include "game/GameTools/AnalyticsManager.h"
 #include "game/GameTools/Managers.h"
 #include "game/Upgrades/BaseUpgraderButtonUI.h"
+#include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkersController.h"
 #include "platform/engine/TypeRegistry.h"
 #include "sdk/environment/Save/DataSave.h"
@@ -19,6 +20,23 @@ void StoreLevel(const char* suffix, int level) {
     DataSave::Set(Game().game.sceneName + suffix, level);
 }
 
+// Every worker of the map, made before or after, plays its effect when the upgrade is bought.
+void ReachEveryWorker(Engine::Signal<>& upgrade, void (WorkerBehaviour::*effect)()) {
+    const Engine::Ref<WorkersController> controller(TryFind<WorkersController>());
+    upgrade
+        .Connect([controller, effect] {
+            if (!controller) {
+                return;
+            }
+            for (const auto& worker : controller->workers) {
+                if (worker) {
+                    (worker.get()->*effect)();
+                }
+            }
+        })
+        .Release();
+}
+
 }  // namespace
 
 // --- profit ---
@@ -26,6 +44,7 @@ void StoreLevel(const char* suffix, int level) {
 void ProfitUpgrader::Start() {
     SetRestoredLevel(PatchUpgradeLevel(OlderKey, LevelSuffix, 1));
     BaseUpgrader::Start();
+    ReachEveryWorker(UpgradeProfit, &WorkerBehaviour::PlayProfitFX);
 }
 
 void ProfitUpgrader::OnUpgrade() {
@@ -47,6 +66,7 @@ void ProfitUpgrader::OnUpgrade() {
 void SpeedUpgrader::Start() {
     SetRestoredLevel(PatchUpgradeLevel(OlderKey, LevelSuffix, 1));
     BaseUpgrader::Start();
+    ReachEveryWorker(UpgradeSpeed, &WorkerBehaviour::PlaySpeedFX);
 }
 
 void SpeedUpgrader::OnUpgrade() {

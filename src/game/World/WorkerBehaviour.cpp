@@ -50,8 +50,8 @@ void WorkerBehaviour::Init(float speed, float ratio) {
     _artefactManager = Engine::Ref<ArtefactManager>(Find<ArtefactManager>());
     // 2.
     _ressourceStock = Engine::Ref<Engine::Transform>(_ressourcesManager->RandomStockTransform());
-    // 3. The upgraders' UpgradeSpeed and UpgradeProfit reach PlaySpeedFX and PlayProfitFX
-    // through the controller's WorkerCreated, to which the upgraders listen.
+    // 3. The upgraders' UpgradeSpeed and UpgradeProfit reach every worker's PlaySpeedFX and
+    // PlayProfitFX: the upgraders bind them.
     bindings_.push_back(
         _ressourcesManager->NewRessourceEnabled.Connect([this] { OnNewMineDiscovered(); }));
     bindings_.push_back(

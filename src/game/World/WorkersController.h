@@ -56,9 +56,7 @@ class WorkersController final : public Engine::Behaviour {
     // The camp button is due: the workers fill the camp and it is below its top level. The worker
     // upgrader listens and shows the camp button in place of its own.
     Engine::Signal<> BaseUpgradeButtonDue;
-    // A worker was made and started (re-created, bought or won). Seam for the upgraders: the
-    // speed and profit upgrades bind their UpgradeSpeed and UpgradeProfit to the worker's
-    // PlaySpeedFX and PlayProfitFX here.
+    // A worker was made and started (re-created, bought or won).
     Engine::Signal<WorkerBehaviour&> WorkerCreated;
 
     // Map start (ninth in the map's order).

@@ -23,6 +23,7 @@
 #include "game/Upgrades/Upgraders.h"
 #include "game/World/CampScript.h"
 #include "game/World/RessourcesManager.h"
+#include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkersController.h"
 #include "harness/GameHarness.h"
 #include "platform/engine/Scene.h"
@@ -305,6 +306,26 @@ TEST_F(UpgradeBarTest, ACostBoostRepricesAtOnceAndAFreeLevelIsBoughtWithoutCoins
     EXPECT_EQ(profit.level(), 2);
     EXPECT_EQ(Currency().coins, BigInteger(0));
     EXPECT_EQ(TextOf(Bar("Profit/Level")), "Lvl 2");
+}
+
+// A bought speed or profit level plays its effect on every worker of the map.
+TEST_F(UpgradeBarTest, SpeedAndProfitLevelsPlayTheirEffectOnEveryWorker) {
+    BootMap0();
+    DiscoverAMine();
+    Step(5);
+    ASSERT_TRUE(Click(Bar("Worker")));
+    auto& workers = *Find<WorkersController>();
+    ASSERT_EQ(workers.WorkerCount(), 1);
+    Dunmere::WorkerBehaviour& worker = *workers.workers[0];
+    ASSERT_TRUE(worker._fxSpeed && worker._fxProfit);
+    EXPECT_FALSE(worker._fxSpeed->isPlaying());
+    Step(5);
+    ASSERT_TRUE(Click(Bar("Speed")));
+    EXPECT_TRUE(worker._fxSpeed->isPlaying());
+    EXPECT_FALSE(worker._fxProfit->isPlaying());
+    Step(5);
+    ASSERT_TRUE(Click(Bar("Profit")));
+    EXPECT_TRUE(worker._fxProfit->isPlaying());
 }
 
 TEST_F(UpgradeBarTest, AClickBuysPaysStoresAndReportsARefusedTapDoesNothing) {
