@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/GameTools/Managers.h"
+#include "game/World/RessourcesManager.h"
+#include "game/World/WorkersController.h"
 #include "harness/GameHarness.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/world/Camera.h"
@@ -128,6 +131,31 @@ TEST_F(MapDrawTest, WatchPlaysTheStandInAdOverTheMapAndPaysTriple) {
 
     ASSERT_TRUE(StepUntil([this] { return TextOf("Canvas/Coins") == "2.00K"; }, 6.0));
     EXPECT_FALSE(Shown("Canvas/WelcomeBack/Panel"));
+}
+
+// A map being played: a mine discovered, workers bought by clicks walk to it and back, and their
+// deliveries raise the coins.
+TEST_F(MapDrawTest, WorkersBoughtByClicksWalkAndDeliver) {
+    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
+    Boot({.screenSize = kScreen});
+    OnFirstMap();
+    auto* ressources = Dunmere::Find<Dunmere::RessourcesManager>();
+    ressources->OnStartExploration();
+    ressources->OnEndExploration();
+    ressources->NewRessourceEnabled.Emit();
+    for (int i = 0; i < 3; ++i) {
+        Step(6);
+        ASSERT_TRUE(Click("Canvas/UpgradeBar/Worker"));
+    }
+    EXPECT_EQ(Dunmere::Find<Dunmere::WorkersController>()->WorkerCount(), 3);
+    // 500 less the prices 100, 140 and 196; then the first deliveries.
+    EXPECT_EQ(TextOf("Canvas/Coins"), "64");
+    ASSERT_TRUE(StepUntil([this] { return TextOf("Canvas/Coins") != "64"; }, 60.0))
+        << "no delivery in a minute";
+    StepSeconds(4.0);
+    frame.Resize(kScreen.x, kScreen.y);
+    DrawAndKeep("played");
+    EXPECT_FALSE(HasFailure());
 }
 
 }  // namespace
