@@ -209,6 +209,15 @@ void SavedSettings::Impl::Open(const fs::path& file) {
             Debug::LogWarning("SavedSettings: " + file.string() +
                               " cannot use write-ahead logging; it stays in journal mode " +
                               (mode != nullptr ? mode : "unknown"));
+        } else {
+            // With write-ahead logging, NORMAL syncs the log only at checkpoints instead of at
+            // every commit: the store stays consistent whatever happens, and a process that
+            // is killed loses nothing it committed (the log is in the file system already).
+            // Only an operating-system crash or a power cut may undo the last commits. The
+            // runtime commits almost every frame, so a sync per commit is what it cannot pay.
+            Check(db.get(),
+                  sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr),
+                  "cannot set the synchronous mode");
         }
     }
     {

@@ -545,46 +545,53 @@ bool Animator::FireEvents(int layer, const AnimationClip& clip, float from, floa
     if (clip.events().empty()) {
         return true;
     }
+    const auto passed = [&](float at) {
+        return (includeStart ? at >= from : at > from) && at <= to;
+    };
+    const float length = clip.length();
+    // Visits the events the window passes, in order, until visit returns false; false then.
+    const auto visitPassed = [&](const std::vector<AnimationEvent>& events, auto&& visit) {
+        if (!clip.isLooping() || length <= 0.0f) {
+            for (const auto& event : events) {
+                if (passed(event.time) && !visit(event)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        // Events of every loop the window covers, by their time on the state's clock.
+        const double cycles = std::floor(static_cast<double>(from) / length);
+        // Beyond this the clock no longer tells one loop from the next (nor would the count fit).
+        if (!std::isfinite(cycles) || std::fabs(cycles) > 9.0e15) {
+            return true;
+        }
+        const auto firstCycle = static_cast<long long>(cycles);
+        for (long long cycle = firstCycle; cycle < firstCycle + kMaxCycles; ++cycle) {
+            const float cycleStart = static_cast<float>(cycle) * length;
+            if (cycleStart > to) {
+                break;
+            }
+            for (const auto& event : events) {
+                if (passed(cycleStart + event.time) && !visit(event)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // Most frames pass no event: then there is nothing to copy.
+    if (visitPassed(clip.events(), [](const AnimationEvent&) { return false; })) {
+        return true;
+    }
     // A handler may change the clip's events, the animator, or destroy the object.
     const std::vector<AnimationEvent> events = clip.events();
     const Ref<Animator> self(this);
     const unsigned generation = generation_;
-    const auto passed = [&](float at) {
-        return (includeStart ? at >= from : at > from) && at <= to;
-    };
-    const auto deliver = [&](const AnimationEvent& event) {
+    return visitPassed(events, [&](const AnimationEvent& event) {
         Deliver(clip, event);
         return self && generation_ == generation && !LayersChanged() &&
                !playback_[static_cast<std::size_t>(layer)].request;
-    };
-    const float length = clip.length();
-    if (!clip.isLooping() || length <= 0.0f) {
-        for (const auto& event : events) {
-            if (passed(event.time) && !deliver(event)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    // Events of every loop the window covers, by their time on the state's clock.
-    const double cycles = std::floor(static_cast<double>(from) / length);
-    // Beyond this the clock no longer tells one loop from the next (nor would the count fit).
-    if (!std::isfinite(cycles) || std::fabs(cycles) > 9.0e15) {
-        return true;
-    }
-    const auto firstCycle = static_cast<long long>(cycles);
-    for (long long cycle = firstCycle; cycle < firstCycle + kMaxCycles; ++cycle) {
-        const float cycleStart = static_cast<float>(cycle) * length;
-        if (cycleStart > to) {
-            break;
-        }
-        for (const auto& event : events) {
-            if (passed(cycleStart + event.time) && !deliver(event)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    });
 }
 
 void Animator::Deliver(const AnimationClip& clip, const AnimationEvent& event) {

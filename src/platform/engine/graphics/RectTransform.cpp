@@ -23,12 +23,25 @@ bool RectTransform::isAnchored() const {
     return AnchoringParent() != nullptr;
 }
 
+Rect RectTransform::RectIn(const Rect& parentArea) const {
+    const glm::vec2 size = sizeDelta_ + parentArea.size() * (anchorMax_ - anchorMin_);
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+glm::vec2 RectTransform::AnchoredLocalPositionIn(const Rect& parentArea) const {
+    const glm::vec2 reference =
+        glm::vec2(parentArea.xMin(), parentArea.yMin()) +
+        parentArea.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+    return reference + anchoredPosition_;
+}
+
 Rect RectTransform::rect() const {
-    glm::vec2 size = sizeDelta_;
     if (const RectTransform* parent = AnchoringParent()) {
-        size += parent->rect().size() * (anchorMax_ - anchorMin_);
-    } else if (const auto* canvas = GetComponent<UI::Canvas>();
-               canvas != nullptr && canvas->isRootCanvas()) {
+        return RectIn(parent->rect());
+    }
+    glm::vec2 size = sizeDelta_;
+    if (const auto* canvas = GetComponent<UI::Canvas>();
+        canvas != nullptr && canvas->isRootCanvas()) {
         size = canvas->canvasSize();
     }
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
@@ -40,10 +53,7 @@ glm::vec2 RectTransform::AnchoredLocalPosition() const {
         const Transform* placement = transform();
         return placement != nullptr ? glm::vec2(placement->localPosition()) : glm::vec2(0.0f);
     }
-    const Rect area = parent->rect();
-    const glm::vec2 reference = glm::vec2(area.xMin(), area.yMin()) +
-                                area.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
-    return reference + anchoredPosition_;
+    return AnchoredLocalPositionIn(parent->rect());
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {

@@ -46,6 +46,10 @@ class RectTransform final : public Component {
     // Where the anchors put the pivot in the parent's local space (inside a canvas); otherwise
     // the transform's local position.
     [[nodiscard]] glm::vec2 AnchoredLocalPosition() const;
+    // The same two, for a rectangle anchored in a parent whose rectangle is known (a layout pass
+    // that goes down a tree works out each parent's rectangle once).
+    [[nodiscard]] Rect RectIn(const Rect& parentArea) const;
+    [[nodiscard]] glm::vec2 AnchoredLocalPositionIn(const Rect& parentArea) const;
     // Bottom-left, top-left, top-right, bottom-right, in world space.
     [[nodiscard]] std::array<glm::vec3, 4> GetWorldCorners() const;
     // Whether a screen point falls inside the rectangle (seen along the z axis).

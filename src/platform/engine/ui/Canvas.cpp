@@ -16,18 +16,40 @@ bool PositiveAndFinite(glm::vec2 size) {
     return std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0.0f && size.y > 0.0f;
 }
 
-// Places every anchored rectangle under node, parents before their children.
-void LayoutChildren(Transform& node) {
-    std::vector<Transform*> stack(node.children().rbegin(), node.children().rend());
-    while (!stack.empty()) {
-        Transform* child = stack.back();
-        stack.pop_back();
-        if (const auto* area = child->gameObject()->GetComponent<RectTransform>();
-            area != nullptr && area->isAnchored()) {
-            const glm::vec2 position = area->AnchoredLocalPosition();
-            child->SetLocalPosition({position, child->localPosition().z});
+// Places every anchored rectangle under a root canvas's node, parents before their children.
+// Everything below the node lies under its canvas, so a rectangle is anchored exactly when its
+// parent has one; each parent's rectangle is worked out once, on the way down, instead of by
+// every child asking up the tree (RectTransform::rect gives the same values).
+void LayoutChildren(Transform& node, const RectTransform* nodeArea) {
+    struct Pending {
+        Transform* node;
+        // The parent's rectangle, when it has one.
+        bool parentHasArea;
+        Rect parentArea;
+    };
+    const Rect rootArea = nodeArea != nullptr ? nodeArea->rect() : Rect{};
+    std::vector<Pending> stack;
+    const auto pushChildren = [&stack](const Transform& parent, const RectTransform* area,
+                                       const Rect& rect) {
+        for (auto child = parent.children().rbegin(); child != parent.children().rend(); ++child) {
+            stack.push_back({*child, area != nullptr, rect});
         }
-        stack.insert(stack.end(), child->children().rbegin(), child->children().rend());
+    };
+    pushChildren(node, nodeArea, rootArea);
+    while (!stack.empty()) {
+        const Pending next = stack.back();
+        stack.pop_back();
+        Transform* child = next.node;
+        const auto* area = child->gameObject()->GetComponent<RectTransform>();
+        Rect childArea{};
+        if (area != nullptr && next.parentHasArea) {
+            const glm::vec2 position = area->AnchoredLocalPositionIn(next.parentArea);
+            child->SetLocalPosition({position, child->localPosition().z});
+            childArea = area->RectIn(next.parentArea);
+        } else if (area != nullptr) {
+            childArea = area->rect();  // not anchored: its own size
+        }
+        pushChildren(*child, area, childArea);
     }
 }
 
@@ -82,7 +104,8 @@ const Canvas* Canvas::rootCanvas() const {
 
 void Canvas::Layout() {
     Transform* placement = transform();
-    if (auto* area = GetComponent<RectTransform>()) {
+    auto* area = GetComponent<RectTransform>();
+    if (area != nullptr) {
         // The canvas covers its screen: its pivot sits at the same point of the screen.
         const glm::vec2 screen = screenSize();
         const float scale = scaleFactor();
@@ -90,7 +113,7 @@ void Canvas::Layout() {
         placement->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         placement->SetLocalScale({scale, scale, 1.0f});
     }
-    LayoutChildren(*placement);
+    LayoutChildren(*placement, area);
 }
 
 void Canvas::ForceUpdateCanvases() {

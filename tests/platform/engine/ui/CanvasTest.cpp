@@ -118,6 +118,68 @@ TEST_F(CanvasTest, AnchoredRectanglesFollowTheirParentsOnTheScaledScreen) {
     EXPECT_EQ(ScreenBox(*stretched), std::make_pair(glm::vec2(-13, -1), glm::vec2(27, 19)));
 }
 
+TEST_F(CanvasTest, TheLayoutPassPlacesEveryRectangleWhereItsOwnAnchorsSayOnEveryChange) {
+    // A tree four anchored levels deep, stretched and pinned, with a plain object (no rectangle)
+    // and a nested canvas in it: the pass works out each parent's rectangle once on the way down,
+    // and must agree exactly with every rectangle asking up the tree itself.
+    auto* root = GameObject::Create("Canvas");
+    auto* rootArea = root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>()->SetReferenceResolution({1080.0f, 1920.0f});
+    std::vector<RectTransform*> areas;
+    RectTransform* parent = rootArea;
+    for (int depth = 0; depth < 4; ++depth) {
+        RectTransform* stretched = Child("Stretched", *parent);
+        stretched->SetAnchorMin({0.1f * static_cast<float>(depth), 0.05f});
+        stretched->SetAnchorMax({0.9f, 1.0f - 0.1f * static_cast<float>(depth)});
+        stretched->SetSizeDelta({-13.0f, 7.0f});
+        stretched->SetPivot({0.3f, 0.7f});
+        RectTransform* pinned = Child("Pinned", *stretched);
+        pinned->SetAnchorMin({1.0f, 0.0f});
+        pinned->SetAnchorMax({1.0f, 0.0f});
+        pinned->SetAnchoredPosition({-5.5f, 3.25f});
+        areas.push_back(stretched);
+        areas.push_back(pinned);
+        parent = stretched;
+    }
+    auto* plain = GameObject::Create("Plain");
+    plain->transform()->SetParent(parent->transform(), false);
+    plain->transform()->SetLocalPosition({4.0f, 6.0f, 1.0f});
+    RectTransform* underPlain = Child("UnderPlain", *plain->transform());
+    RectTransform* belowThat = Child("BelowThat", *underPlain);
+    belowThat->SetAnchorMin({0.0f, 0.0f});
+    belowThat->SetAnchorMax({1.0f, 1.0f});
+    belowThat->SetSizeDelta({0.0f, 0.0f});
+    auto* nested = Child("Nested", *areas[1]);
+    nested->gameObject()->AddComponent<Canvas>();
+    nested->SetAnchorMax({1.0f, 1.0f});
+    RectTransform* inNested = Child("InNested", *nested);
+    inNested->SetAnchorMin({0.25f, 0.25f});
+    areas.insert(areas.end(), {belowThat, nested, inNested});
+
+    const auto expectPlacedByTheirAnchors = [&] {
+        for (const RectTransform* area : areas) {
+            ASSERT_TRUE(area->isAnchored()) << area->gameObject()->name();
+            EXPECT_EQ(glm::vec2(area->transform()->localPosition()), area->AnchoredLocalPosition())
+                << area->gameObject()->name();
+        }
+        // Below a plain object, a rectangle keeps where code put it; its children follow it.
+        EXPECT_FALSE(underPlain->isAnchored());
+        EXPECT_EQ(underPlain->transform()->localPosition(), glm::vec3(0.0f));
+        EXPECT_EQ(plain->transform()->localPosition(), glm::vec3(4.0f, 6.0f, 1.0f));
+    };
+    Canvas::UpdateCanvases({1080.0f, 1920.0f});
+    expectPlacedByTheirAnchors();
+    // A new screen, a resized and a moved rectangle: the next pass follows each change.
+    Canvas::UpdateCanvases({2000.0f, 1000.0f});
+    expectPlacedByTheirAnchors();
+    areas[0]->SetSizeDelta({50.0f, -30.0f});
+    areas[2]->SetAnchoredPosition({8.0f, 9.0f});
+    underPlain->SetSizeDelta({321.0f, 123.0f});
+    Canvas::ForceUpdateCanvases();
+    expectPlacedByTheirAnchors();
+    EXPECT_EQ(belowThat->rect().size(), glm::vec2(321.0f, 123.0f));
+}
+
 TEST_F(CanvasTest, GroupAlphaMultipliesDownToTheFirstGroupThatIgnoresItsParents) {
     auto* outer = GameObject::Create("Outer");
     auto* outerGroup = outer->AddComponent<CanvasGroup>();
