@@ -1,8 +1,11 @@
 #include "harness/Harness.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <random>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -28,7 +31,16 @@ TempFolder::TempFolder() {
     }
 }
 
+bool TempFolder::KeepRequested() {
+    const char* keep = std::getenv("DUNMERE_KEEP_DATA");
+    return keep != nullptr && *keep != '\0' && std::string_view(keep) != "0";
+}
+
 TempFolder::~TempFolder() {
+    if (KeepRequested()) {
+        std::cout << "DUNMERE_KEEP_DATA: kept " << path_.string() << std::endl;
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

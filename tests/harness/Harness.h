@@ -19,7 +19,10 @@
 
 namespace TestHarness {
 
-// A folder that is removed with everything in it when the object goes.
+// A folder that is removed with everything in it when the object goes; with the environment
+// variable DUNMERE_KEEP_DATA set (to anything but "" or "0") it is kept instead and its path
+// printed, so that a test's saved data can be looked at or played on
+// (an engine test's runtime keeps its data in the folder's "data" subfolder).
 class TempFolder {
   public:
     TempFolder();
@@ -27,6 +30,8 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder();
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    // Whether DUNMERE_KEEP_DATA asks for the folders to be kept.
+    [[nodiscard]] static bool KeepRequested();
     // Writes a file under the folder, creating its parent folders.
     void Write(const std::filesystem::path& relative, std::string_view contents) const;
 

@@ -129,6 +129,7 @@ void WorkerBehaviour::GotToNextMine() {
                     _artefactManager->profitBoost, Game().game.profitMultiplier, _coefValue);
     const BigInteger paid(lastPayment_);
     _currencyManager->AddCoins(paid);
+    LoadDelivered.Emit(*_currentMine, lastPayment_);
     // 4.
     ShowCoinFX(CurrencyManager::GetSuffix(paid.ToString()));
     // 5.

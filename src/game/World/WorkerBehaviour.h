@@ -9,6 +9,8 @@
 //
 // WorkerRessourcesScript is the load it carries, coloured with its mine's material.
 #include <array>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +75,10 @@ class WorkerBehaviour final : public Engine::Behaviour {
     float _coefValue = 1.0f;
     float _coefSpeed = 1.0f;
     bool _needToChangeMine = false;
+
+    // A load was paid: the mine it came from and the coins added (raised after the payment,
+    // before the worker chooses its next mine). For whoever follows the map's income.
+    Engine::Signal<const MineScript&, std::uint64_t> LoadDelivered;
 
     // Right after the worker is made. A template without its agent or animator is an error of
     // the map naming the field.
