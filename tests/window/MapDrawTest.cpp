@@ -155,7 +155,9 @@ TEST_F(MapDrawTest, WorkersBoughtByClicksWalkAndDeliver) {
     StepSeconds(4.0);
     frame.Resize(kScreen.x, kScreen.y);
     DrawAndKeep("played");
-    EXPECT_FALSE(HasFailure());
+    // The deliveries' coin pop-ups float in yellow over the map, below the coins label.
+    const glm::vec2 coins = ScreenCentreOf(*FindPath("Canvas/Coins"));
+    EXPECT_GT(frame.Count(0, 200, kScreen.x, coins.y - 60, CoinYellow), 20);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/Economy/CoinMath.h"
+#include "game/GameTools/TableEntry.h"
 
 namespace Dunmere {
 
@@ -12,11 +13,8 @@ UpgradeTrack::UpgradeTrack(std::vector<BigInteger> prices, int levelMax)
 
 const BigInteger& UpgradeTrack::PriceAt(int level) const {
     static const BigInteger kNone;
-    if (prices_.empty()) {
-        return kNone;
-    }
-    const auto last = static_cast<int>(prices_.size()) - 1;
-    return prices_[static_cast<std::size_t>(std::clamp(level, 0, last))];
+    const BigInteger* price = EntryOrLast(prices_, level);
+    return price != nullptr ? *price : kNone;
 }
 
 void UpgradeTrack::Restore(int level, float costBoost) {

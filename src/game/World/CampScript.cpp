@@ -7,6 +7,7 @@
 #include "game/GameTools/AnalyticsManager.h"
 #include "game/GameTools/ConfigurationError.h"
 #include "game/GameTools/Managers.h"
+#include "game/GameTools/TableEntry.h"
 #include "game/World/WorkersController.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/TypeRegistry.h"
@@ -25,14 +26,6 @@ Engine::Routine LevelUpNextFrame(CampScript* camp) {
 }
 
 }  // namespace
-
-template <class T>
-const T* CampScript::Entry(const std::vector<T>& table, int i) {
-    if (table.empty()) {
-        return nullptr;
-    }
-    return &table[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(table.size()) - 1))];
-}
 
 void CampScript::Init() {
     prefix_ = Game().game.sceneName;
@@ -81,7 +74,7 @@ void CampScript::InitBaseLevel() {
 }
 
 int CampScript::GetMaxWorker() const {
-    const int* capacity = Entry(_maxWorkersPerLevel, temporaryLevel);
+    const int* capacity = EntryOrLast(_maxWorkersPerLevel, temporaryLevel);
     return capacity != nullptr ? *capacity : 0;
 }
 
@@ -89,12 +82,12 @@ int CampScript::GetPopulationIncrease() const {
     if (currentLevel >= _maxLevel) {
         return 0;
     }
-    const int* capacity = Entry(_maxWorkersPerLevel, currentLevel + 1);
+    const int* capacity = EntryOrLast(_maxWorkersPerLevel, currentLevel + 1);
     return capacity != nullptr ? *capacity : 0;
 }
 
 std::string CampScript::GetCurrentPrice() const {
-    const std::string* price = Entry(_prices, currentLevel);
+    const std::string* price = EntryOrLast(_prices, currentLevel);
     return price != nullptr ? *price : std::string("0");
 }
 

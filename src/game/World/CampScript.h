@@ -49,9 +49,6 @@ class CampScript final : public Engine::Behaviour {
     void PatchData();
     void ApplyCurrentLevel();
     void InitBaseLevel();
-    // Entry i of a table, the last one past its end (a level stored from a longer table).
-    template <class T>
-    [[nodiscard]] static const T* Entry(const std::vector<T>& table, int i);
 
     std::string prefix_;
     Engine::Coroutine levelUp_;

@@ -15,7 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include "../../sdk/services/Analytics/AnalyticsTest.h"
-#include "game/Boot/InitOrder.h"
 #include "game/Economy/CurrencyManager.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/GameTools/Managers.h"
@@ -49,102 +48,10 @@ using Dunmere::WorkerUpgrader;
 using nlohmann::json;
 using Vorlin::Services::CustomUserData::DataSave;
 
-// Runs the map start's rows that the game manager does not run yet (their managers' Init), in
-// the order's place after the game manager's own rows. The scene's last object.
-class UpgradeTestWorldStart final : public Engine::Behaviour {
-  public:
-    void Awake() override {
-        const Dunmere::InitOrder order = Dunmere::MapInitOrder();
-        for (const Dunmere::InitRow& row : order.rows()) {
-            if (row.built()) {
-                continue;
-            }
-            switch (row.number) {
-                case 5:
-                    Find<Dunmere::ArtefactManager>()->Init();
-                    break;
-                case 6:
-                    Find<RessourcesManager>()->Init();
-                    break;
-                case 9:
-                    Find<WorkersController>()->Init();
-                    break;
-                case 13:
-                    Find<CampScript>()->Init();
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-};
-
-bool HoldsComponent(const json& object, const std::string& type) {
-    for (const json& component : object.value("components", json::array())) {
-        if (component.value("type", "") == type) {
-            return true;
-        }
-    }
-    for (const json& child : object.value("children", json::array())) {
-        if (HoldsComponent(child, type)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The world a map scene lacks, as small as the bar needs: the artefacts' boosts, three mines
-// and a drop-off spot, the workers' counts and the camp (capacities 3, 6, 10, 15, 25).
-std::vector<json> MissingWorld(const json& scene) {
-    const auto lacks = [&scene](const std::string& type) {
-        for (const json& root : scene["objects"]) {
-            if (HoldsComponent(root, type)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    std::vector<json> world;
-    if (lacks("ArtefactManager")) {
-        world.push_back(json::parse(R"({"name": "ArtefactManager",
-            "components": [{"type": "ArtefactManager"}]})"));
-    }
-    if (lacks("RessourcesManager")) {
-        world.push_back(json::parse(R"({"name": "RessourcesManager", "components": [
-            {"type": "RessourcesManager", "fields": {
-              "_ressourceStockTransforms": [{"ref": 9001}],
-              "_allRessources": [{"ref": 9010}, {"ref": 9011}, {"ref": 9012}]}}],
-            "children": [
-              {"name": "Stock", "components": [{"type": "Transform", "id": 9001}]},
-              {"name": "Mine0", "components": [{"type": "MineScript", "id": 9010}]},
-              {"name": "Mine1", "components": [{"type": "MineScript", "id": 9011}]},
-              {"name": "Mine2", "components": [{"type": "MineScript", "id": 9012}]}]})"));
-    }
-    if (lacks("WorkersController")) {
-        world.push_back(json::parse(R"({"name": "WorkersController",
-            "components": [{"type": "WorkersController"}]})"));
-    }
-    if (lacks("CampScript")) {
-        world.push_back(json::parse(R"({"name": "CampScript", "components": [
-            {"type": "CampScript", "fields": {"_maxLevel": 4,
-              "_maxWorkersPerLevel": [3, 6, 10, 15, 25],
-              "_prices": ["400", "2500", "15000", "90000"]}}]})"));
-    }
-    if (lacks("AnalyticsManager")) {
-        world.push_back(json::parse(R"({"name": "AnalyticsManager",
-            "components": [{"type": "AnalyticsManager"}]})"));
-    }
-    world.push_back(json::parse(R"({"name": "UpgradeTestWorldStart",
-        "components": [{"type": "UpgradeTestWorldStart"}]})"));
-    return world;
-}
-
 class UpgradeBarTest : public TestHarness::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        Engine::TypeRegistry::Global().Add<UpgradeTestWorldStart, Engine::Behaviour>(
-            "UpgradeTestWorldStart");
         AnalyticsCenter::RegisterProviderFactory(PROVIDERS::FACEBOOK, [this] {
             return std::make_unique<RecordingProvider>(PROVIDERS::FACEBOOK, recording_);
         });
@@ -161,9 +68,9 @@ class UpgradeBarTest : public TestHarness::GameTest {
         for (const std::string map : {"Map0", "Map1"}) {
             std::ifstream in(shipped / "scenes" / (map + ".json"));
             json scene = json::parse(in);
-            for (json& object : MissingWorld(scene)) {
-                scene["objects"].push_back(std::move(object));
-            }
+            // The analytics manager, which the bootstrap scene (left out here) would keep.
+            scene["objects"].push_back(json::parse(
+                R"({"name": "AnalyticsManager", "components": [{"type": "AnalyticsManager"}]})"));
             std::ofstream(build / "scenes" / (map + ".json")) << scene.dump(1);
         }
         std::ofstream(build / "scenes" / "build.json") << R"({"scenes": ["Map0", "Map1"]})";
