@@ -27,7 +27,17 @@ void BaseArtefactScript::Init() {
         throw ConfigurationError(*this, "artefactType", error.what());
     }
     _currentLevel = DataCache::GetValue(key, 0).ToInt();
-    if (_animator) {
+    ShowStoredLevel();
+}
+
+void BaseArtefactScript::Start() {
+    ShowStoredLevel();
+}
+
+void BaseArtefactScript::ShowStoredLevel() {
+    // The map starts before the figures' animators have their controllers (they load them when
+    // first enabled, with the parameters' defaults): Start gives the level again.
+    if (_animator && _animator->runtimeAnimatorController() != nullptr) {
         _animator->SetInteger(Level, _currentLevel);
     }
 }

@@ -29,12 +29,16 @@ class BaseArtefactScript : public Engine::Behaviour {
     // Map start: the stored level of its type (0 when none). A type outside the enumeration is
     // an error of the map naming the field.
     void Init();
+    void Start() override;
     // The artefact reached this level: the camera flies here, the effect shows and "Level" is set.
     virtual void ApplyCurrentLevel(int index);
 
   protected:
     // The effect and the level, without the camera.
     void ShowLevel(int index);
+
+  private:
+    void ShowStoredLevel();
 };
 
 class CompanionArtefactScript final : public BaseArtefactScript {
