@@ -6,7 +6,9 @@
 namespace Dunmere {
 
 void ArtifactButtonUI::OpenArtifactPanel() {
-    Find<ArtefactController>()->OpenArtefactUIPanel();
+    if (auto* artefacts = TryFind<ArtefactController>()) {
+        artefacts->OpenArtefactUIPanel();
+    }
 }
 
 }  // namespace Dunmere

@@ -384,6 +384,7 @@ TEST_F(ArtefactTableTest, TheTableCheckRefusesAShortTableATypeTwiceAndMissingRow
             ADD_FAILURE() << "the table was accepted";
         } catch (const Dunmere::ConfigurationError& error) {
             const std::string text = error.what();
+            EXPECT_EQ(text.rfind("scene \"", 0), 0u) << text;
             EXPECT_NE(
                 text.find("object \"ArtefactController\", field \"" + std::string(c.field) + "\""),
                 std::string::npos)
