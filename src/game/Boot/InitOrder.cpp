@@ -5,7 +5,9 @@
 
 #include "game/Economy/CurrencyManager.h"
 #include "game/Economy/OfflineEarnings.h"
+#include "game/Excavation/ArtefactController.h"
 #include "game/Excavation/ArtefactManager.h"
+#include "game/Screens/UIManager.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/RessourcesManager.h"
@@ -65,7 +67,7 @@ InitOrder MapInitOrder() {
     // add their look-ups, ticks and boost bindings in GameManager.
     return InitOrder({
         Pending(1, "CameraController"),  // + Tick, FixedTick (GameManager)
-        Pending(2, "UIManager"),
+        Row<UIManager>(2, "UIManager"),
         Pending(3, "TutorialManager"),  // + AfterInit at GameManager::Start
         Row<CurrencyManager>(4, "CurrencyManager"),
         Row<ArtefactManager>(5, "ArtefactManager"),
@@ -83,7 +85,7 @@ InitOrder MapInitOrder() {
         Pending(17, "PopUpSpeedBoost"),   // + Tick, boost bindings
         Pending(18, "CarteOfferManager"),
         Pending(19, "VIPController"),
-        Pending(20, "ArtefactController"),
+        Row<ArtefactController>(20, "ArtefactController"),
         Pending(21, "ExcavationController"),
     });
 }

@@ -6,7 +6,12 @@
 //   const float price = base * artefacts->upgradeCostBoost;
 //   artefacts->OnUpgradeCostBoost.Connect([this] { UpdatePrice(); }).Release();
 //
-// The map figures that show each artefact's level join with the artefacts themselves.
+// Each update lets the map figures of its type play the new level first (the first figure of the
+// type; every luck figure), then sets the boost, raises its event where it has one and saves it.
+#include <vector>
+
+#include "game/Excavation/ArtefactType.h"
+#include "game/Excavation/BaseArtefactScript.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Signal.h"
 
@@ -31,13 +36,21 @@ class ArtefactManager final : public Engine::Behaviour {
     float superviorBoost = 1.0f;
     float luckBoost = 0.0f;
 
+    // The map figures (editor-set).
+    std::vector<Engine::Ref<BaseArtefactScript>> _artifacts;
+
     // The upgrade prices changed (raised after upgradeCostBoost is set).
     Engine::Signal<> OnUpgradeCostBoost;
     // The profit boost changed (raised after profitBoost is set).
     Engine::Signal<> OnUpgradeProfitBoost;
 
-    // Reads the seven boosts (fifth in the map's start-up order).
+    // Reads the seven boosts and starts the map figures (fifth in the map's start-up order).
     void Init();
+
+    // The figures of a type play a level: the first one of the type, every one for
+    // LUCK_EXPEDITION; none when the map has no figure of it. A value outside the enumeration is
+    // refused with std::out_of_range naming "Type".
+    void ApplyCurrentLevel(ArtefactType type, int level);
 
     // One per boost: the artefact's value at its new level, and that level.
     void UpdateSpeedBoost(float value, int level);

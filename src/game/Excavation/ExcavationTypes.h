@@ -1,5 +1,5 @@
 #pragma once
-// The excavations' registration: the sites and the artefacts' boosts.
+// The excavations' registration: the sites, the artefacts, their table, boosts and map figures.
 namespace Dunmere {
 
 // Registers them (idempotent); part of RegisterGameTypes().

@@ -1,0 +1,36 @@
+#include "game/Screens/ScreensTypes.h"
+
+#include "game/Screens/ArtefactUI.h"
+#include "game/Screens/ArtifactButtonUI.h"
+#include "game/Screens/ArtifactPanelUI.h"
+#include "game/Screens/UIManager.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace Dunmere {
+
+void RegisterScreensTypes() {
+    auto& registry = Engine::TypeRegistry::Global();
+    registry.Add<UIManager, Engine::Behaviour>("UIManager")
+        .Field("_artifactButton", &UIManager::_artifactButton)
+        .Field("_artifactButtonPastille", &UIManager::_artifactButtonPastille)
+        .Field("_uiCanvasGroup", &UIManager::_uiCanvasGroup)
+        .Method("ShowArtifactButton", &UIManager::ShowArtifactButton)
+        .Method("ShowArtifactPastille", &UIManager::ShowArtifactPastille)
+        .Method("HideArtifactPastille", &UIManager::HideArtifactPastille)
+        .Method("HideUI", &UIManager::HideUI);
+    registry.Add<ArtifactButtonUI, Engine::Behaviour>("ArtifactButtonUI")
+        .Method("OpenArtifactPanel", &ArtifactButtonUI::OpenArtifactPanel);
+    registry.Add<ArtifactPanelUI, Engine::Behaviour>("ArtifactPanelUI")
+        .Field("_panel", &ArtifactPanelUI::_panel)
+        .Method("ShowPanel", &ArtifactPanelUI::ShowPanel)
+        .Method("HidePanel", &ArtifactPanelUI::HidePanel);
+    registry.Add<ArtefactUI, Engine::Behaviour>("ArtefactUI")
+        .Field("Image", &ArtefactUI::Image)
+        .Field("TextTitle", &ArtefactUI::TextTitle)
+        .Field("TextDescription", &ArtefactUI::TextDescription)
+        .Field("TextValue", &ArtefactUI::TextValue)
+        .Field("LevelSlider", &ArtefactUI::LevelSlider)
+        .Field("UnknownImage", &ArtefactUI::UnknownImage);
+}
+
+}  // namespace Dunmere
