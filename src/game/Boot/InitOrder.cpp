@@ -6,6 +6,7 @@
 #include "game/Economy/CurrencyManager.h"
 #include "game/Economy/OfflineEarnings.h"
 #include "game/Excavation/ArtefactManager.h"
+#include "game/Excavation/ExcavationController.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/RessourcesManager.h"
@@ -84,7 +85,7 @@ InitOrder MapInitOrder() {
         Pending(18, "CarteOfferManager"),
         Pending(19, "VIPController"),
         Pending(20, "ArtefactController"),
-        Pending(21, "ExcavationController"),
+        Row<ExcavationController>(21, "ExcavationController"),
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The excavations' registration: the sites and the artefacts' boosts.
+// The excavations' registration: the sites, their timers, the discover button, the result
+// controller and panels, and the artefacts' boosts.
 namespace Dunmere {
 
 // Registers them (idempotent); part of RegisterGameTypes().
