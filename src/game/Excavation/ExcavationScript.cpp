@@ -135,6 +135,7 @@ void ExcavationScript::OnExcavationEnd() {
     SetStateInt(2);
     _state = State::Found;
     _excavationRemainingTimer = 0.0f;
+    UpdateTimer();
     if (_explorationTimer) {
         _explorationTimer->SetActive(false);
     }
