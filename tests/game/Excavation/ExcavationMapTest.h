@@ -47,6 +47,7 @@ class ExcavationMapTest : public BootTests::BootTest {
         ReadyFront();
         Boot();
         ASSERT_TRUE(StepUntilMap(1)) << "the first map did not load";
+        Step(2);  // the loading screen goes
     }
     // Starts the program again on the same data (a quit first).
     void RestartMap0() {
@@ -54,6 +55,7 @@ class ExcavationMapTest : public BootTests::BootTest {
         ReadyFront();
         Restart();
         ASSERT_TRUE(StepUntilMap(1)) << "the first map did not load again";
+        Step(2);
     }
     // The process killed after its last frame: the data folder as it is on disk now, with no
     // quit after it; then the program starts again on it.
@@ -68,6 +70,7 @@ class ExcavationMapTest : public BootTests::BootTest {
         ReadyFront();
         Restart();
         ASSERT_TRUE(StepUntilMap(1)) << "the first map did not load after the kill";
+        Step(2);
     }
     // An explorer sets out for the next point and reaches it.
     static void DiscoverNext(int points = 1) {

@@ -152,7 +152,7 @@ TEST_F(ExcavationSiteTest, APauseOf50sResumesAt70sAndOneOf130sWithItsLootReady) 
     KillAndRestart();
     ExcavationScript& again = Site(0);
     EXPECT_EQ(again.state(), State::Searching);
-    EXPECT_NEAR(again._excavationRemainingTimer, 70.0f, 1e-3f);
+    EXPECT_NEAR(again._excavationRemainingTimer, 70.0f, 0.1f) << "less the frames since the start";
 
     Pause();
     AdvanceWallClock(std::chrono::seconds(130));
