@@ -11,6 +11,7 @@
 #include "game/Economy/CurrencyManager.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/Excavation/ExcavationArithmetic.h"
+#include "game/GameTools/ConfigurationError.h"
 #include "game/World/NextMapBoatController.h"
 #include "game/World/WorkersController.h"
 #include "platform/engine/Scene.h"
@@ -142,6 +143,35 @@ class ExcavationResultTest : public ExcavationTests::ExcavationMapTest {
         Controller().coinDraw = [] { return 2; };
     }
 };
+
+TEST_F(ExcavationResultTest, BothMapsHoldReachablePiecesAndABadTableNamesSceneAndField) {
+    BootMap0();
+    EXPECT_EQ(Controller().numMap(), 2);
+    EXPECT_EQ(Controller().mapIndex, (std::vector<int>{2, 4}));
+    Engine::SceneManager::LoadScene(2);
+    ASSERT_TRUE(StepUntilMap(2));
+    EXPECT_TRUE(Find<Dunmere::GameManager>()->managersInitialised()) << "map1 starts";
+    EXPECT_LE(Controller().numMap(), static_cast<int>(Controller().mapIndex.size()));
+
+    const struct {
+        std::vector<int> mapIndex;
+        int numMap;
+        const char* message;
+    } cases[] = {
+        {{3, 7}, 2, "scene \"Map1\", object \"ExcavationController\", field \"mapIndex\""},
+        {{3, 6}, 3, "scene \"Map1\", object \"ExcavationController\", field \"_numMap\""},
+    };
+    for (const auto& c : cases) {
+        Controller().mapIndex = c.mapIndex;
+        Controller()._numMap = c.numMap;
+        try {
+            Controller().Init();
+            ADD_FAILURE() << "accepted " << c.message;
+        } catch (const Dunmere::ConfigurationError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
 
 TEST_F(ExcavationResultTest, TheFirstSixTriesAreFixedAndMapPiecesComeFirstWithoutATry) {
     BootMap0();
