@@ -9,6 +9,9 @@
 // <map>_excavation_shown_result from the moment it is chosen until it is collected, so a killed
 // game shows it again at its next start; a quit collects it.
 //
+// An artefact's new level reaches it as the event "UpdateArtefact" with the Artefact* as payload
+// (EventDispatcher::Trigger("UpdateArtefact", artefact)); OnArtefactLevelUp applies its effect.
+//
 //   controller->OnExcavationEnd();                 // a site's loot was opened
 //   controller->ActivateInstantExcavation(8);      // bought in the shop
 #include <array>
