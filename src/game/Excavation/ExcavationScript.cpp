@@ -184,10 +184,15 @@ bool ExcavationScript::IsOnExplorer(glm::vec3 screenPosition) {
 }
 
 void ExcavationScript::OpenChestUI() {
+    auto* controller = TryFind<ExcavationController>();
+    if (controller != nullptr && controller->shownResult().has_value()) {
+        // One result at a time: this loot waits, ready, until the one on show is collected.
+        return;
+    }
     _isExcavating = false;
     _canLoot = false;
     DataSave::Set(Key(IsExcavatingKey), false);
-    if (auto* controller = TryFind<ExcavationController>()) {
+    if (controller != nullptr) {
         controller->OnExcavationEnd();
     }
     Excavate();

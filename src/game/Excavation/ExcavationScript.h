@@ -62,7 +62,8 @@ class ExcavationScript final : public RessourceScript {
     bool IsOnExplorer(glm::vec3 screenPosition);
     // Starts a dig.
     void Excavate();
-    // Opens the ready loot (the controller chooses the reward) and starts the next dig.
+    // Opens the ready loot (the controller chooses the reward) and starts the next dig; while
+    // another result is on show the loot stays ready.
     void OpenChestUI();
 
     [[nodiscard]] glm::vec3 GetSuperScoutPosition() const;

@@ -250,6 +250,27 @@ TEST_F(ExcavationResultTest, InstantExcavationsBoughtWhileAResultShowsFollowIt) 
     EXPECT_EQ(Currency().coins, BigInteger(500 + 3 * 12000));
 }
 
+TEST_F(ExcavationResultTest, ALootOpenedWhileAResultShowsWaitsForIt) {
+    BootMap0();
+    DiscoverNext(2);
+    SetRate(1000);
+    TapSite(Site(0));
+    FinishDig(Site(0));
+    Game().game.hasArtifact = true;
+    Controller().ActivateInstantExcavation(1);
+    ASSERT_EQ(ShownPanel(), "coins 12.0K");
+    Site(0).OpenChestUI();
+    EXPECT_TRUE(Site(0).canLoot()) << "the loot is still there";
+    EXPECT_TRUE(Controller().shownResult()->instant) << "the instant result is still on show";
+    CollectShown();
+    EXPECT_TRUE(Shown(DiscoverButton));
+    ASSERT_TRUE(Click(DiscoverButton));
+    EXPECT_EQ(ShownPanel(), "coins 12.0K");
+    EXPECT_FALSE(Site(0).canLoot());
+    CollectShown();
+    EXPECT_EQ(Currency().coins, BigInteger(500 + 2 * 12000));
+}
+
 TEST_F(ExcavationResultTest, MapPiecesFollowTheMinesAndTheLastOneUnlocksTheBoat) {
     BootMap0();
     auto& boat = *Find<Dunmere::NextMapBoatController>();
