@@ -1,10 +1,13 @@
 #include "sdk/SdkHooks.h"
 
+#include <string>
 #include <utility>
 
 #include "sdk/environment/GamingCloud/User.h"
+#include "sdk/environment/Rating/RatingPopUp.h"
 #include "sdk/environment/SDK/SDK.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
+#include "sdk/services/Analytics/Events/PopupEvents.h"
 #include "sdk/shop/ShopSDK.h"
 #include "sdk/tooling/BuildTeam.h"
 
@@ -16,6 +19,10 @@ void InstallSdkHooks() {
     Services::ExternalServices::Analytics::AnalyticsCenter::SetCreationHook(
         [] { (void)Services::GamingCloud::UserDataInfos::Instance(); });
 
+    // The rating prompt's pop-up event, sent on every call.
+    Services::Rating::RatingPopUp::SetShowEventHook([](const std::string& location) {
+        Services::ExternalServices::Analytics::PopupEvents::ShowRatingPopUp(location);
+    });
     // The application selection's two hooks (deselect: the shop; select: the build team).
     Services::Shop::ShopSDK::Register();
     Services::Tooling::BuildTeam::Register();

@@ -11,6 +11,7 @@
 //   first application version played when none is stored yet) is made before the front;
 // - the shop's reset of its stored catalogue when the application is deselected;
 // - the build team's release files when an application is selected;
+// - the rating prompt's pop-up analytics event;
 // - the meta-game services' start-up steps that SDK::InitServices runs.
 //
 // The seams are process-wide state, so the process-wide reset (Tools::ResetServiceState) empties

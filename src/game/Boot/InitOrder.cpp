@@ -8,6 +8,7 @@
 #include "game/Excavation/ArtefactController.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/Screens/UIManager.h"
+#include "game/Excavation/ExcavationController.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/RessourcesManager.h"
@@ -86,7 +87,7 @@ InitOrder MapInitOrder() {
         Pending(18, "CarteOfferManager"),
         Pending(19, "VIPController"),
         Row<ArtefactController>(20, "ArtefactController"),
-        Pending(21, "ExcavationController"),
+        Row<ExcavationController>(21, "ExcavationController"),
     });
 }
 

@@ -4,6 +4,11 @@
 #include "game/Excavation/ArtefactController.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/Excavation/BaseArtefactScript.h"
+#include "game/Excavation/DiscoverButtonUI.h"
+#include "game/Excavation/ExcavationController.h"
+#include "game/Excavation/ExcavationPanelUI.h"
+#include "game/Excavation/ExcavationScript.h"
+#include "game/Excavation/WorldAnchoredUI.h"
 
 namespace Dunmere {
 
@@ -12,6 +17,11 @@ void RegisterExcavationTypes() {
     RegisterArtefactFigureTypes();
     RegisterArtefactManagerTypes();
     RegisterArtefactControllerTypes();
+    RegisterExcavationScriptTypes();
+    RegisterDiscoverButtonTypes();
+    RegisterExcavationControllerTypes();
+    RegisterExcavationPanelTypes();
+    RegisterWorldAnchoredUITypes();
 }
 
 }  // namespace Dunmere

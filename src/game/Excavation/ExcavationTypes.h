@@ -1,5 +1,6 @@
 #pragma once
-// The excavations' registration: the sites, the artefacts, their table, boosts and map figures.
+// The excavations' registration: the sites, their timers, the discover button, the result
+// controller and panels, the artefacts, their table, boosts and map figures.
 namespace Dunmere {
 
 // Registers them (idempotent); part of RegisterGameTypes().

@@ -1,6 +1,5 @@
 #include "game/World/RessourceScript.h"
 
-#include "game/Excavation/ExcavationScript.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace Dunmere {
@@ -15,7 +14,7 @@ void RegisterRessourceTypes() {
         .Field("spawnTransform", &RessourceScript::spawnTransform);
     registry.Add<MineScript, RessourceScript>("MineScript")
         .Field("mineType", &MineScript::mineType);
-    registry.Add<ExcavationScript, RessourceScript>("ExcavationScript");
+    // The sites (ExcavationScript) register with the excavations.
 }
 
 }  // namespace Dunmere

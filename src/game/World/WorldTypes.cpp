@@ -2,6 +2,7 @@
 
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
+#include "game/World/NextMapBoatController.h"
 #include "game/World/RessourceScript.h"
 #include "game/World/RessourcesManager.h"
 #include "game/World/WorkerBehaviour.h"
@@ -18,6 +19,7 @@ void RegisterWorldTypes() {
     RegisterCampTypes();
     RegisterWorkerTypes();
     RegisterWorkerFXTypes();
+    RegisterNextMapBoatTypes();
 }
 
 }  // namespace Dunmere

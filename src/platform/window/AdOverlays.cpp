@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/vendors/AdMediationSimulator.h"
+#include "platform/window/RateUsOverlay.h"
 
 namespace Engine {
 
@@ -185,6 +186,7 @@ void BannerOverlay::OnPointer(PointerPhase phase, glm::vec2 screen, glm::vec2 sc
 void AddSimulatorOverlays(Overlays& overlays) {
     overlays.Add(std::make_unique<BannerOverlay>());
     overlays.Add(std::make_unique<AdShowOverlay>());
+    overlays.Add(std::make_unique<RateUsOverlay>());
 }
 
 }  // namespace Engine

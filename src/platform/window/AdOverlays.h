@@ -51,7 +51,8 @@ class BannerOverlay final : public Overlay {
     Part pressed_ = Part::None;
 };
 
-// The simulators' overlays, in their drawing order (the window adds them when it opens).
+// The simulators' overlays, in their drawing order (the window adds them when it opens): the
+// banner, the showing ad and the rate-us pop-up (RateUsOverlay.h).
 void AddSimulatorOverlays(Overlays& overlays);
 
 }  // namespace Engine

@@ -110,7 +110,7 @@ TEST_F(InitOrderTest, TheMapOrderHoldsTheTwentyOneManagersInTheirPlaces) {
     EXPECT_TRUE(log().Contains(LogType::Error,
                                "CurrencyManager (4), ArtefactManager (5), RessourcesManager (6), "
                                "DepositScript (7), WorkersController (9), OfflineEarnings (11), "
-                               "CampScript (13)"));
+                               "CampScript (13), ExcavationController (21)"));
 }
 
 }  // namespace

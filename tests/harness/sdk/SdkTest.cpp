@@ -5,6 +5,7 @@
 #include "platform/console/ConsoleLogger.h"
 #include "platform/vendors/AdMediationNetwork.h"
 #include "platform/vendors/GeolocationBridge.h"
+#include "platform/vendors/RateUsPopUp.h"
 #include "platform/vendors/StorePurchasing.h"
 #include "sdk/environment/Workspace/WorkspaceSettings.h"
 #include "sdk/toolkit/Services/ServiceState.h"
@@ -25,6 +26,7 @@ void SdkTest::ResetEverything() {
     Platform::Vendors::ResetGeolocation();
     Platform::Vendors::ResetAdNetwork();
     Platform::Vendors::ResetStore();
+    Platform::Vendors::ResetRateUs();
     Platform::ConsoleLogger::Reset();
 }
 
