@@ -108,9 +108,10 @@ TEST_F(InitOrderTest, TheMapOrderHoldsTheTwentyOneManagersInTheirPlaces) {
     EXPECT_FALSE(order.Run("map0"));
     ASSERT_EQ(log().Count(LogType::Error), 1u);
     EXPECT_TRUE(log().Contains(LogType::Error,
-                               "CurrencyManager (4), ArtefactManager (5), RessourcesManager (6), "
-                               "DepositScript (7), WorkersController (9), OfflineEarnings (11), "
-                               "CampScript (13), ExcavationController (21)"));
+                               "UIManager (2), CurrencyManager (4), ArtefactManager (5), "
+                               "RessourcesManager (6), DepositScript (7), WorkersController (9), "
+                               "OfflineEarnings (11), CampScript (13), ArtefactController (20), "
+                               "ExcavationController (21)"));
 }
 
 }  // namespace

@@ -642,9 +642,9 @@ TEST_F(ArtefactMapTest, LevelsAreGameWideAcrossBothMapsAndSurviveARestart) {
     ASSERT_EQ(recorder.raised.size(), 4u);
     EXPECT_EQ(recorder.raised[3].artefact->Type, ArtefactType::STRONG_WORKER);
     EXPECT_EQ(recorder.raised[3].value, 1.0f);
-    EXPECT_FALSE(DataSave::Exist(ArtefactManager::SpeedKey));
-    // Map figures read their level at map start.
-    EXPECT_EQ(FigureOf(ArtefactType::SPEED)->_currentLevel, 0);
+    // The map's excavations apply each level: the boost is stored and the figure plays it.
+    EXPECT_FLOAT_EQ(DataSave::Get<float>(ArtefactManager::SpeedKey, 1.0f), 1.1f);
+    EXPECT_EQ(FigureOf(ArtefactType::SPEED)->_currentLevel, 2);
 
     const auto expectLevels = [&] {
         EXPECT_EQ(Table().GetLevelByIndex(speed), 2);

@@ -254,6 +254,8 @@ TEST_F(ExcavationResultTest, ALootOpenedWhileAResultShowsWaitsForIt) {
     BootMap0();
     DiscoverNext(2);
     SetRate(1000);
+    Controller()._numTry = 6;
+    Controller().luckRoll = [] { return 1.0f; };  // past the fixed tries: coins
     TapSite(Site(0));
     FinishDig(Site(0));
     Game().game.hasArtifact = true;
@@ -357,16 +359,18 @@ TEST_F(ExcavationResultTest, AQuitHandsOutTheResultOnShowAndEveryPendingInstantO
     BootMap0();
     Game().game.hasArtifact = true;
     SetRate(1000);
+    Controller()._numTry = 6;
+    Controller().luckRoll = [] { return 1.0f; };  // past the fixed tries: coins
     Controller().ActivateInstantExcavation(3);
     ASSERT_EQ(ShownPanel(), "coins 12.0K");
     Quit();
     EXPECT_EQ(DataSave::Get<int>("num_iap_excavation"), 0);
-    EXPECT_EQ(DataSave::Get<int>("num_artefact_try"), 3);
+    EXPECT_EQ(DataSave::Get<int>("num_artefact_try"), 9);
     ReadyFront();
     Restart();
     ASSERT_TRUE(StepUntilMap(1));
     EXPECT_EQ(ShownPanel(), "none");
-    EXPECT_EQ(Currency().coins, BigInteger(500 + 3 * 12000)) << "no table: every try is coins";
+    EXPECT_EQ(Currency().coins, BigInteger(500 + 3 * 12000)) << "every try an unlucky roll: coins";
 }
 
 TEST_F(ExcavationResultTest, AnArtefactLevelHasItsEffectAndOneHandlerAfterASecondMapStart) {
