@@ -6,6 +6,7 @@
 #include "game/Economy/CurrencyManager.h"
 #include "game/Economy/OfflineEarnings.h"
 #include "game/Excavation/ArtefactManager.h"
+#include "game/View/CameraController.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/RessourcesManager.h"
@@ -64,7 +65,7 @@ InitOrder MapInitOrder() {
     // before the offline earnings). Later features turn their placeholder into a Row<T> here and
     // add their look-ups, ticks and boost bindings in GameManager.
     return InitOrder({
-        Pending(1, "CameraController"),  // + Tick, FixedTick (GameManager)
+        Row<CameraController>(1, "CameraController"),  // + Tick, FixedTick
         Pending(2, "UIManager"),
         Pending(3, "TutorialManager"),  // + AfterInit at GameManager::Start
         Row<CurrencyManager>(4, "CurrencyManager"),
