@@ -204,24 +204,24 @@ void CameraController::OnNewMineDiscovered(glm::vec3 position, bool isMine) {
         _newMineMessage->UpdateMessageText(isMine ? NewResourceMessage::NewResourceText
                                                   : NewResourceMessage::NewExplorationPointText);
     }
-    mineFlight_ = nextFlight_++;
+    mineFlight_ = BeginFlight();
     _inRoutineMine = true;
-    hasControl = false;
     NewMineRoutine = StartCoroutine(NewMineFlight(position + _camOffset, mineFlight_));
+    if (!Launched(NewMineRoutine, mineFlight_)) {
+        _inRoutineMine = false;
+    }
 }
 
 void CameraController::OnBaseUpgrade(glm::vec3 position) {
     StopNewMine();
-    const std::uint64_t flight = nextFlight_++;
+    const std::uint64_t flight = BeginFlight();
     unsettledCampFlights_.push_back(flight);
     baseUpgradeFlight_ = flight;
     _inRoutineBase = true;
-    hasControl = false;
     BaseUpgradeRoutine = StartCoroutine(BaseUpgradeFlight(position + _camOffset, flight));
-    if (!BaseUpgradeRoutine.IsRunning() && _inRoutineBase && baseUpgradeFlight_ == flight) {
-        // The camera could not fly (its object is inactive): the camp levels up all the same.
+    if (!Launched(BaseUpgradeRoutine, flight)) {
+        // The camp levels up all the same.
         _inRoutineBase = false;
-        hasControl = true;
         SettleCampFlight(flight);
     }
 }
@@ -235,11 +235,13 @@ void CameraController::OnLootArtifact(glm::vec3 position) {
     } else {
         StopBaseUpgrade();
     }
-    artefactFlight_ = nextFlight_++;
+    artefactFlight_ = BeginFlight();
     _inRoutineArtifact = true;
-    hasControl = false;
     LootArtifactRoutine =
         StartCoroutine(LootArtifactFlight(ArtefactTarget(position, _camOffset), artefactFlight_));
+    if (!Launched(LootArtifactRoutine, artefactFlight_)) {
+        _inRoutineArtifact = false;
+    }
 }
 
 void CameraController::OnLootArtifactNoTransition(glm::vec3 position) {
@@ -273,8 +275,9 @@ void CameraController::OnLeaveMap() {
     }
     // A second departure would send the boat twice: the newer request takes over.
     StopLeaveMap();
-    hasControl = false;
-    LeaveMapRoutine = StartCoroutine(LeaveMapFlight());
+    leaveFlight_ = BeginFlight();
+    LeaveMapRoutine = StartCoroutine(LeaveMapFlight(leaveFlight_));
+    (void)Launched(LeaveMapRoutine, leaveFlight_);
 }
 
 void CameraController::TakeControl() {
@@ -286,9 +289,36 @@ void CameraController::TakeControl() {
     _inRoutineMine = _inRoutineBase = _inRoutineArtifact = false;
 }
 
+std::uint64_t CameraController::BeginFlight() {
+    const std::uint64_t flight = nextFlight_++;
+    flying_.push_back(flight);
+    hasControl = false;
+    return flight;
+}
+
+bool CameraController::Launched(const Engine::Coroutine& routine, std::uint64_t flight) {
+    // A flight always waits at least one frame: one that is not running could not start (the
+    // camera's object is inactive). The player keeps the control then.
+    if (routine.IsRunning()) {
+        return true;
+    }
+    EndFlight(flight);
+    hasControl = true;
+    return false;
+}
+
+void CameraController::EndFlight(std::uint64_t flight) {
+    flying_.erase(std::remove(flying_.begin(), flying_.end(), flight), flying_.end());
+}
+
+bool CameraController::Steers(std::uint64_t flight) const {
+    return !flying_.empty() && flying_.back() == flight;
+}
+
 void CameraController::StopNewMine() {
     if (_inRoutineMine) {
         StopCoroutine(NewMineRoutine);
+        EndFlight(mineFlight_);
         _inRoutineMine = false;
     }
 }
@@ -296,6 +326,7 @@ void CameraController::StopNewMine() {
 void CameraController::StopBaseUpgrade() {
     if (_inRoutineBase) {
         StopCoroutine(BaseUpgradeRoutine);
+        EndFlight(baseUpgradeFlight_);
         _inRoutineBase = false;
         SettleCampFlight(baseUpgradeFlight_);
     }
@@ -304,6 +335,7 @@ void CameraController::StopBaseUpgrade() {
 void CameraController::StopLootArtifact() {
     if (_inRoutineArtifact) {
         StopCoroutine(LootArtifactRoutine);
+        EndFlight(artefactFlight_);
         _inRoutineArtifact = false;
     }
 }
@@ -311,6 +343,7 @@ void CameraController::StopLootArtifact() {
 void CameraController::StopLeaveMap() {
     if (LeaveMapRoutine.IsRunning()) {
         StopCoroutine(LeaveMapRoutine);
+        EndFlight(leaveFlight_);
     }
 }
 
@@ -346,6 +379,7 @@ Engine::Routine CameraController::NewMineFlight(glm::vec3 target, std::uint64_t 
     // A flight that has given the control back may still be in its last frame when the next one
     // starts: only the current one's end clears the flag.
     const auto ended = [this, flight] {
+        EndFlight(flight);
         if (mineFlight_ == flight) {
             _inRoutineMine = false;
         }
@@ -356,8 +390,10 @@ Engine::Routine CameraController::NewMineFlight(glm::vec3 target, std::uint64_t 
             ended();
             co_return;
         }
-        Place(FlightStep(Position(), target, PhysicsStep(), kFlightFactor));
-        ZoomCamera(kFlightZoomOffset, _zoomSpeedTouch);
+        if (Steers(flight)) {
+            Place(FlightStep(Position(), target, PhysicsStep(), kFlightFactor));
+            ZoomCamera(kFlightZoomOffset, _zoomSpeedTouch);
+        }
         co_await Engine::NextFrame{};
     }
     ZoomCamera(kFlightZoomOffset, _zoomSpeedMouse);
@@ -373,6 +409,7 @@ Engine::Routine CameraController::NewMineFlight(glm::vec3 target, std::uint64_t 
 Engine::Routine CameraController::BaseUpgradeFlight(glm::vec3 target, std::uint64_t flight) {
     // Several camp flights may run at once; only the latest is BaseUpgradeRoutine's.
     const auto ended = [this, flight] {
+        EndFlight(flight);
         if (baseUpgradeFlight_ == flight) {
             _inRoutineBase = false;
         }
@@ -383,8 +420,10 @@ Engine::Routine CameraController::BaseUpgradeFlight(glm::vec3 target, std::uint6
             SettleCampFlight(flight);
             co_return;
         }
-        Place(FlightStep(Position(), target, PhysicsStep(), kFlightFactor));
-        ZoomCameraLerp(kCampZoomSize, _zoomSpeedTouch);
+        if (Steers(flight)) {
+            Place(FlightStep(Position(), target, PhysicsStep(), kFlightFactor));
+            ZoomCameraLerp(kCampZoomSize, _zoomSpeedTouch);
+        }
         co_await Engine::NextFrame{};
     }
     ZoomCameraLerp(kCampZoomSize, _zoomSpeedMouse);
@@ -397,6 +436,7 @@ Engine::Routine CameraController::BaseUpgradeFlight(glm::vec3 target, std::uint6
 
 Engine::Routine CameraController::LootArtifactFlight(glm::vec3 target, std::uint64_t flight) {
     const auto ended = [this, flight] {
+        EndFlight(flight);
         if (artefactFlight_ == flight) {
             _inRoutineArtifact = false;
         }
@@ -406,8 +446,10 @@ Engine::Routine CameraController::LootArtifactFlight(glm::vec3 target, std::uint
             ended();
             co_return;
         }
-        Place(FlightStep(Position(), target, PhysicsStep(), kArtefactFlightFactor));
-        ZoomCamera(kFlightZoomOffset, _zoomSpeedTouch);
+        if (Steers(flight)) {
+            Place(FlightStep(Position(), target, PhysicsStep(), kArtefactFlightFactor));
+            ZoomCamera(kFlightZoomOffset, _zoomSpeedTouch);
+        }
         co_await Engine::NextFrame{};
     }
     ZoomCamera(kFlightZoomOffset, _zoomSpeedMouse);
@@ -416,26 +458,36 @@ Engine::Routine CameraController::LootArtifactFlight(glm::vec3 target, std::uint
     ended();
 }
 
-Engine::Routine CameraController::LeaveMapFlight() {
+Engine::Routine CameraController::LeaveMapFlight(std::uint64_t flight) {
     if (auto* screens = TryFind<UIManager>()) {
         screens->HideUI();
     }
+    // Only its own arrival (or TakeControl) ends it: another flight that lands meanwhile gives
+    // the control back for no more than a frame.
     const glm::vec3 target = _leaveBoatPosition;
     while (!FlightArrived(Position(), target)) {
-        Place(FlightStep(Position(), target, PhysicsStep(), kFlightFactor));
-        ZoomCamera(-kFlightZoomOffset, _zoomSpeedTouch);
+        hasControl = false;
+        if (Steers(flight)) {
+            Place(FlightStep(Position(), target, PhysicsStep(), kFlightFactor));
+            ZoomCamera(-kFlightZoomOffset, _zoomSpeedTouch);
+        }
         co_await Engine::NextFrame{};
     }
     while (cam && std::abs(cam->orthographicSize - _zoomBounds.y) > kLeaveZoomTolerance) {
-        ZoomCameraLerp(_zoomBounds.y, _zoomSpeedTouch);
+        hasControl = false;
+        if (Steers(flight)) {
+            ZoomCameraLerp(_zoomBounds.y, _zoomSpeedTouch);
+        }
         co_await Engine::WaitForFrames{2};
     }
+    hasControl = false;
     if (auto* boat = TryFind<NextMapBoatController>()) {
         boat->BoatDeparture();
     }
     co_await _transitionTime;
     hasControl = true;
     co_await Engine::NextFrame{};
+    EndFlight(flight);
 }
 
 void RegisterCameraTypes() {

@@ -17,6 +17,9 @@
 //   jump       stops the new-point, else the camp, else the artefact flight
 //   leave map  stops the new-point flight (hiding its banner), else the camp, else the artefact
 //              flight
+// Of flights that run together only the latest moves the camera (two pulling toward different
+// targets would hold it between them for ever); the others wait, and end when it gives the
+// control back. The leave-map flight ends only by its own arrival or TakeControl.
 // Every camp flight runs the camp's LevelUp exactly once: on arrival, or at once when it ends
 // early, however it ends (and at quit or pause while it still flies), so a paid level is always
 // stored.
@@ -119,6 +122,13 @@ class CameraController final : public Engine::Behaviour {
     void Place(glm::vec3 position);
     [[nodiscard]] glm::vec3 Position() const;
 
+    // A new flight: numbered, steering the camera (the latest running flight moves it), the
+    // player's control taken.
+    [[nodiscard]] std::uint64_t BeginFlight();
+    // Whether the flight's routine runs; if not, the flight is over and the control back.
+    bool Launched(const Engine::Coroutine& routine, std::uint64_t flight);
+    void EndFlight(std::uint64_t flight);
+    [[nodiscard]] bool Steers(std::uint64_t flight) const;
     void StopNewMine();
     void StopBaseUpgrade();
     void StopLootArtifact();
@@ -131,7 +141,7 @@ class CameraController final : public Engine::Behaviour {
     Engine::Routine NewMineFlight(glm::vec3 target, std::uint64_t flight);
     Engine::Routine BaseUpgradeFlight(glm::vec3 target, std::uint64_t flight);
     Engine::Routine LootArtifactFlight(glm::vec3 target, std::uint64_t flight);
-    Engine::Routine LeaveMapFlight();
+    Engine::Routine LeaveMapFlight(std::uint64_t flight);
 
     // _mousePrevPos is where the pointer was over the map in the previous frame.
     bool mousePrevPosFresh_ = false;
@@ -139,6 +149,9 @@ class CameraController final : public Engine::Behaviour {
     std::uint64_t mineFlight_ = 0;
     std::uint64_t baseUpgradeFlight_ = 0;
     std::uint64_t artefactFlight_ = 0;
+    std::uint64_t leaveFlight_ = 0;
+    // The running flights, oldest first.
+    std::vector<std::uint64_t> flying_;
     // Camp flights that have not run their LevelUp yet.
     std::vector<std::uint64_t> unsettledCampFlights_;
 };
