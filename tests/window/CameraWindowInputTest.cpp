@@ -1,7 +1,10 @@
-// The window's mouse as the map camera reads it: a held drag in window points pans the first
-// map's camera, the wheel zooms it, and in touch mode the mouse is a finger that pans too. SDL's
-// events are made up and fed to the window's input translator; no display is needed.
+// The map camera in the window: a held drag in window points pans the first map's camera, the
+// wheel zooms it, and in touch mode the mouse is a finger that pans too (SDL's events are made up
+// and fed to the window's input translator; no display is needed); and the discovery banner is
+// drawn over the map once a flight lands. DUNMERE_KEEP_FRAMES keeps the pictures.
 #include <SDL.h>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/vendors/GeolocationBridge.h"
 #include "platform/window/InputTranslator.h"
+#include "window/FrameCapture.h"
 
 namespace {
 
@@ -105,6 +109,31 @@ TEST_F(CameraWindowInputTest, InTouchModeTheMouseIsAFingerThatPans) {
     Step(60);
     EXPECT_GT(Eye().x, start.x + 1.0f);
     EXPECT_LT(Eye().z, start.z - 1.0f);
+}
+
+TEST_F(CameraWindowInputTest, TheDiscoveryBannerIsDrawnOverTheMapWhenTheFlightLands) {
+    OnFirstMap(false);
+    WindowTests::FrameCapture frame;
+    frame.Resize(kScreen.x, kScreen.y);
+    Camera().OnNewMineDiscovered({16.0f, 0.0f, 42.0f}, true);
+    ASSERT_TRUE(
+        StepUntil([this] { return static_cast<bool>(Shown("Canvas/NewResourceMessage")); }, 3.0));
+    frame.Draw(runtime());
+    if (HasFailure() || std::getenv("DUNMERE_KEEP_FRAMES") != nullptr) {
+        (void)frame.Save("frame-map-banner");
+    }
+    const glm::vec2 banner = ScreenCentreOf(*FindPath("Canvas/NewResourceMessage"));
+    const auto yellowText = [&frame, banner] {
+        return frame.Count(banner.x - 150, banner.y - 20, banner.x + 150, banner.y + 20,
+                           [](WindowTests::Rgba p) { return p.r > 200 && p.g > 170 && p.b < 150; });
+    };
+    const int shown = yellowText();
+    // About 2.5 s after it showed, the banner's clip hides it.
+    ASSERT_TRUE(
+        StepUntil([this] { return !static_cast<bool>(Shown("Canvas/NewResourceMessage")); }, 3.0));
+    frame.Draw(runtime());
+    EXPECT_GT(shown, yellowText() + 40) << "the banner's yellow text";
+    frame.Release();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/View/CameraController.h"
 #include "game/View/NewResourceMessage.h"
 #include "game/World/CampScript.h"
+#include "game/World/RessourcesManager.h"
 #include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkerFX.h"
 #include "game/World/WorkersController.h"
@@ -460,6 +461,35 @@ TEST_F(CameraControllerTest, SpecialWorkersFlyTheCameraToTheSpawnPointAndLabelsG
     Step();
     EXPECT_FLOAT_EQ(camera._zoomRatio, 1.75f);
     EXPECT_EQ(pop->transform()->localScale(), label->_scale * 1.75f);
+    ExpectNoErrors();
+}
+
+TEST_F(CameraControllerTest, OnBothMapsThePlayerCanBringEveryPointAndTheBoatSpotIntoView) {
+    BootMap0();
+    for (const int index : {1, 2}) {
+        SCOPED_TRACE("map " + std::to_string(index));
+        if (index != 1) {
+            Engine::SceneManager::LoadScene(index);
+            ASSERT_TRUE(StepUntilMap(index));
+            Step();
+        }
+        const CameraController& camera = Camera();
+        EXPECT_EQ(camera.cam.get(), Engine::Camera::main());
+        EXPECT_LT(camera._zoomBounds.x, camera._zoomBounds.y);
+        EXPECT_EQ(camera._uiCamera->orthographicSize, camera.cam->orthographicSize);
+        EXPECT_EQ(camera._uiCamera->cullingMask, 0) << "the second camera draws nothing yet";
+        std::vector<glm::vec3> spots{camera._leaveBoatTransform->position()};
+        for (const auto& point : Find<Dunmere::RessourcesManager>()->_allRessources) {
+            spots.push_back(point->transform()->position());
+        }
+        for (const glm::vec3 spot : spots) {
+            const glm::vec3 eye = spot + camera._camOffset;
+            EXPECT_GE(eye.x, camera._boundsX.x);
+            EXPECT_LE(eye.x, camera._boundsX.y);
+            EXPECT_GE(eye.z, camera._boundsZ.x);
+            EXPECT_LE(eye.z, camera._boundsZ.y);
+        }
+    }
     ExpectNoErrors();
 }
 
