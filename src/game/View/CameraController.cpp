@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "game/Boot/GameState.h"
 #include "game/GameTools/ConfigurationError.h"
@@ -51,10 +52,10 @@ void CameraController::Init() {
         throw ConfigurationError(*this, "_leaveBoatTransform", "is not set");
     }
     if (!(_zoomBounds.x < _zoomBounds.y)) {
-        throw ConfigurationError(*this, "_zoomBounds",
-                                 "needs its minimum below its maximum, has " +
-                                     std::to_string(_zoomBounds.x) + " and " +
-                                     std::to_string(_zoomBounds.y));
+        std::ostringstream problem;
+        problem << "needs its minimum below its maximum, has " << _zoomBounds.x << " and "
+                << _zoomBounds.y;
+        throw ConfigurationError(*this, "_zoomBounds", problem.str());
     }
     const auto checkBounds = [this](const char* field, glm::vec2 bounds) {
         if (!(bounds.x <= bounds.y)) {
