@@ -6,6 +6,7 @@
 #include "game/GameTools/GameToolsTypes.h"
 #include "game/Screens/ScreensTypes.h"
 #include "game/Upgrades/UpgradesTypes.h"
+#include "game/View/ViewTypes.h"
 #include "game/World/WorldTypes.h"
 #include "sdk/SdkTypes.h"
 
@@ -19,4 +20,5 @@ void RegisterGameTypes() {
     Dunmere::RegisterExcavationTypes();
     Dunmere::RegisterUpgradesTypes();
     Dunmere::RegisterScreensTypes();
+    Dunmere::RegisterViewTypes();
 }

@@ -10,6 +10,7 @@
 #include "game/Boot/MapLoadingPanelUI.h"
 #include "game/Economy/CurrencyManager.h"
 #include "game/GameTools/Managers.h"
+#include "game/View/CameraController.h"
 #include "game/World/RessourcesManager.h"
 #include "game/World/WorkersController.h"
 #include "platform/engine/Application.h"
@@ -73,8 +74,9 @@ void GameManager::Awake() {
 void GameManager::LookUpManagers() {
     // In this order, each through the service locator into its field: _cameraController,
     // _workersController, _permanentProfitBoost, _popUpProfitBoost, _popUpSpeedBoost,
-    // _ressourcesManager. The camera and the boosts join with their features. A map without one
-    // is reported by the Init order, which names every missing manager.
+    // _ressourcesManager. The boosts join with their feature. A map without one is reported by
+    // the Init order, which names every missing manager.
+    _cameraController = Engine::Ref<CameraController>(TryFind<CameraController>());
     _workersController = Engine::Ref<WorkersController>(TryFind<WorkersController>());
     _ressourcesManager = Engine::Ref<RessourcesManager>(TryFind<RessourcesManager>());
 }
@@ -120,10 +122,12 @@ void GameManager::Update() {
         return;
     }
     // In this order: _ressourcesManager, _cameraController, _workersController,
-    // _permanentProfitBoost, _popUpProfitBoost, _popUpSpeedBoost (the camera and the boosts as
-    // they land).
+    // _permanentProfitBoost, _popUpProfitBoost, _popUpSpeedBoost (the boosts as they land).
     if (_ressourcesManager) {
         _ressourcesManager->Tick();
+    }
+    if (_cameraController) {
+        _cameraController->Tick();
     }
     if (_workersController) {
         _workersController->Tick();
@@ -131,7 +135,9 @@ void GameManager::Update() {
 }
 
 void GameManager::FixedUpdate() {
-    // _cameraController->FixedTick(), once the camera lands.
+    if (managersInitialised_ && _cameraController) {
+        _cameraController->FixedTick();
+    }
 }
 
 void GameManager::PatchData() {

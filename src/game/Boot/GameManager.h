@@ -16,6 +16,7 @@
 
 namespace Dunmere {
 
+class CameraController;
 class RessourcesManager;
 class WorkersController;
 
@@ -57,6 +58,7 @@ class GameManager final : public Engine::Behaviour {
     // The coin rate's counts and its recomputation on a new resource point.
     void BindRate();
 
+    Engine::Ref<CameraController> _cameraController;
     Engine::Ref<WorkersController> _workersController;
     Engine::Ref<RessourcesManager> _ressourcesManager;
 

@@ -7,8 +7,9 @@
 #include "game/Economy/OfflineEarnings.h"
 #include "game/Excavation/ArtefactController.h"
 #include "game/Excavation/ArtefactManager.h"
-#include "game/Screens/UIManager.h"
 #include "game/Excavation/ExcavationController.h"
+#include "game/Screens/UIManager.h"
+#include "game/View/CameraController.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/RessourcesManager.h"
@@ -67,7 +68,7 @@ InitOrder MapInitOrder() {
     // before the offline earnings). Later features turn their placeholder into a Row<T> here and
     // add their look-ups, ticks and boost bindings in GameManager.
     return InitOrder({
-        Pending(1, "CameraController"),  // + Tick, FixedTick (GameManager)
+        Row<CameraController>(1, "CameraController"),  // + Tick, FixedTick
         Row<UIManager>(2, "UIManager"),
         Pending(3, "TutorialManager"),  // + AfterInit at GameManager::Start
         Row<CurrencyManager>(4, "CurrencyManager"),

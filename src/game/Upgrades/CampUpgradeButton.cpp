@@ -86,11 +86,14 @@ void CampUpgradeButton::PayCoins() {
     if (!_currencyManager->SpendCoins(_currentPrice)) {
         return;
     }
+    // The bought level counts before the camera sets out: a camera already at the camp lands at
+    // once and runs LevelUp inside StartBaseLevelUp, which brings temporaryLevel back to the
+    // camp's level (raising it afterwards would grant a level that was never bought).
+    camp->temporaryLevel += 1;
     camp->StartBaseLevelUp();
     if (_baseUpgradeButton) {
         _baseUpgradeButton->SetActive(false);
     }
-    camp->temporaryLevel += 1;
     if (auto* worker = TryFind<WorkerUpgrader>()) {
         worker->ShowWorkerUpgradeButton();
     }

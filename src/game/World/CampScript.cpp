@@ -8,8 +8,8 @@
 #include "game/GameTools/ConfigurationError.h"
 #include "game/GameTools/Managers.h"
 #include "game/GameTools/TableEntry.h"
+#include "game/View/CameraController.h"
 #include "game/World/WorkersController.h"
-#include "platform/engine/Routine.h"
 #include "platform/engine/TypeRegistry.h"
 #include "sdk/environment/Save/DataSave.h"
 
@@ -18,12 +18,6 @@ namespace Dunmere {
 namespace {
 
 using Vorlin::Services::CustomUserData::DataSave;
-
-// Until the camera flies to the camp, the level-up comes on the next frame.
-Engine::Routine LevelUpNextFrame(CampScript* camp) {
-    co_await Engine::NextFrame{};
-    camp->LevelUp();
-}
 
 }  // namespace
 
@@ -92,9 +86,9 @@ std::string CampScript::GetCurrentPrice() const {
 }
 
 void CampScript::StartBaseLevelUp() {
-    // The camera's flight to the camp calls LevelUp while it runs, once the camera lands; until
-    // then the level-up follows on the next frame.
-    levelUp_ = StartCoroutine(LevelUpNextFrame(this));
+    // The camera (a manager every map has) flies here and calls LevelUp when it lands, or at
+    // once when another flight ends its own early.
+    Find<CameraController>()->OnBaseUpgrade(transform()->position());
 }
 
 void CampScript::LevelUp() {

@@ -1,7 +1,7 @@
 #pragma once
 // The camp of a map: its level sets how many (normal) workers the map may have. When the workers
 // fill it the worker upgrade gives way to the camp upgrade; a bought level applies its capacity
-// at once (temporaryLevel) and the camp itself catches up during the camera's flight to it
+// at once (temporaryLevel) and the camp itself catches up when the camera's flight to it lands
 // (currentLevel, stored as "<map>_base_level").
 //
 //   if (workers.numWorkers < camp->GetMaxWorker()) ...
@@ -41,7 +41,8 @@ class CampScript final : public Engine::Behaviour {
     [[nodiscard]] int GetPopulationIncrease() const;
     // The price of the upgrade from currentLevel.
     [[nodiscard]] std::string GetCurrentPrice() const;
-    // After a purchase: the camera flies to the camp and calls LevelUp on the way.
+    // After a purchase: the camera flies to the camp and calls LevelUp when it lands (or at
+    // once when the flight ends early).
     void StartBaseLevelUp();
     void LevelUp();
 
@@ -51,7 +52,6 @@ class CampScript final : public Engine::Behaviour {
     void InitBaseLevel();
 
     std::string prefix_;
-    Engine::Coroutine levelUp_;
 };
 
 void RegisterCampTypes();

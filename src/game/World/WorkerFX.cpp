@@ -1,6 +1,8 @@
 #include "game/World/WorkerFX.h"
 
+#include "game/GameTools/Managers.h"
 #include "game/GameTools/PoolManager.h"
+#include "game/View/CameraController.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"
@@ -47,8 +49,9 @@ void CameraFacingLabel::Awake() {
 }
 
 void CameraFacingLabel::FindCamera() {
-    // The camera controller's camera once it lands; the scene's main camera until then.
-    cam = Engine::Ref<Engine::Camera>(Engine::Camera::main());
+    _cameraController = Engine::Ref<CameraController>(TryFind<CameraController>());
+    Engine::Camera* camera = _cameraController ? _cameraController->cam.get() : nullptr;
+    cam = Engine::Ref<Engine::Camera>(camera != nullptr ? camera : Engine::Camera::main());
 }
 
 void CameraFacingLabel::LateUpdate() {
@@ -61,7 +64,7 @@ void CameraFacingLabel::LateUpdate() {
     Engine::Transform* self = transform();
     const Engine::Transform* eye = cam->transform();
     self->LookAt(self->position() - eye->forward(), eye->up());
-    constexpr float zoomRatio = 1.0f;
+    const float zoomRatio = _cameraController ? _cameraController->_zoomRatio : 1.0f;
     self->SetLocalScale(_scale * zoomRatio);
 }
 

@@ -17,6 +17,8 @@
 
 namespace Dunmere {
 
+class CameraController;
+
 class FXTapUI final : public Engine::Behaviour {
   public:
     static constexpr const char* TapTrigger = "Tap";
@@ -35,11 +37,13 @@ class FXTapUI final : public Engine::Behaviour {
     bool shown_ = false;
 };
 
-// A label in the world that turns to the map camera: its scale is _scale at the camera's zoom
-// ratio 1 (the ratio stays 1 until the camera controller lands and gives its own).
+// A label in the world that turns to the map camera and grows as it zooms out: its scale is
+// _scale × the camera controller's zoom ratio (1 on a scene without a controller, where the
+// label faces the main camera).
 class CameraFacingLabel : public Engine::Behaviour {
   public:
     Engine::Ref<Engine::Camera> cam;
+    Engine::Ref<CameraController> _cameraController;
     glm::vec3 _scale{1.0f};
 
     void Awake() override;

@@ -8,6 +8,7 @@
 #include "game/GameTools/ConfigurationError.h"
 #include "game/GameTools/FeedbackHaptic/FeedbackHapticHandler.h"
 #include "game/GameTools/Managers.h"
+#include "game/View/CameraController.h"
 #include "game/World/CampScript.h"
 #include "game/World/RessourcesManager.h"
 #include "game/World/WorkerBehaviour.h"
@@ -249,15 +250,21 @@ void WorkersController::SpeedBoost() {
     ApplySpeedToAll(_speed, _ratio);
 }
 
-// Seam: the camera flies to the spawn point first (CameraController.OnLootArtifact with its
-// position) once the camera lands; until then the worker appears at once.
+void WorkersController::FlyCameraToSpawnPoint() {
+    if (auto* camera = TryFind<CameraController>()) {
+        camera->OnLootArtifact(_spawnPoint ? _spawnPoint->position() : transform()->position());
+    }
+}
+
 void WorkersController::SpawnSpeedWorker() {
+    FlyCameraToSpawnPoint();
     CreateWorker(_speedWorkerTemplate, "_speedWorkerTemplate");
     numSpeedWorkers += 1;
     DataSave::Set(kSpeedWorkersKey, numSpeedWorkers);
 }
 
 void WorkersController::SpawnStrongWorker() {
+    FlyCameraToSpawnPoint();
     CreateWorker(_strongWorkerTemplate, "_strongWorkerTemplate");
     numStrongWorkers += 1;
     DataSave::Set(kStrongWorkersKey, numStrongWorkers);

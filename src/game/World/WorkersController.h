@@ -69,7 +69,7 @@ class WorkersController final : public Engine::Behaviour {
     void SpawnWorker();
     // The speed upgrade.
     void SpeedBoost();
-    // Workers won from artefacts (no limit).
+    // Workers won from artefacts (no limit); the camera first flies to the spawn point.
     void SpawnSpeedWorker();
     void SpawnStrongWorker();
     // The explorer upgrade sends an explorer to the point.
@@ -104,6 +104,7 @@ class WorkersController final : public Engine::Behaviour {
     void CheckTemplate(const Engine::Ref<Engine::GameObject>& workerTemplate,
                        const char* field) const;
     void HandleInput();
+    void FlyCameraToSpawnPoint();
     void OnTap(glm::vec3 screenPoint, bool touch);
     void ApplySpeedToAll(float speed, float ratio);
     // The speed the boost reactions give: the base speed, its animation speed from the top speed.

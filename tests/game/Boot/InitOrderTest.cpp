@@ -107,11 +107,12 @@ TEST_F(InitOrderTest, TheMapOrderHoldsTheTwentyOneManagersInTheirPlaces) {
     // A map holding none of the managers built so far names them in one error.
     EXPECT_FALSE(order.Run("map0"));
     ASSERT_EQ(log().Count(LogType::Error), 1u);
-    EXPECT_TRUE(log().Contains(LogType::Error,
-                               "UIManager (2), CurrencyManager (4), ArtefactManager (5), "
-                               "RessourcesManager (6), DepositScript (7), WorkersController (9), "
-                               "OfflineEarnings (11), CampScript (13), ArtefactController (20), "
-                               "ExcavationController (21)"));
+    EXPECT_TRUE(log().Contains(
+        LogType::Error,
+        "CameraController (1), UIManager (2), CurrencyManager (4), ArtefactManager (5), "
+        "RessourcesManager (6), DepositScript (7), WorkersController (9), "
+        "OfflineEarnings (11), CampScript (13), ArtefactController (20), "
+        "ExcavationController (21)"));
 }
 
 }  // namespace

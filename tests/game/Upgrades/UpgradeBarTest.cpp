@@ -346,7 +346,7 @@ TEST_F(UpgradeBarTest, AFullCampGivesWayToTheCampButtonWhichBuysTheNextLevel) {
     EXPECT_EQ(Reports("worker_upgrade"), 3);
 
     // Bought: paid (and stored) at once, hidden, the new capacity at once, the worker button
-    // back; the camp's level is stored on the next frame.
+    // back; the camp's level is stored when the camera's flight to the camp lands.
     Step(5);
     const BigInteger before = Currency().coins;
     ASSERT_TRUE(Click(Bar("Camp")));
@@ -358,7 +358,9 @@ TEST_F(UpgradeBarTest, AFullCampGivesWayToTheCampButtonWhichBuysTheNextLevel) {
     EXPECT_TRUE(workers.CanSpawnWorker());
     EXPECT_EQ(StoredInt("map0_base_level"), -1);
     Step();
-    EXPECT_EQ(StoredInt("map0_base_level"), 1);
+    EXPECT_EQ(camp.currentLevel, 0) << "the camera has only set out";
+    ASSERT_TRUE(StepUntil([&] { return StoredInt("map0_base_level") == 1; }, 3.0))
+        << "the camera's flight to the camp did not land";
     EXPECT_EQ(camp.currentLevel, 1);
     Step(5);
     ASSERT_TRUE(Click(Bar("Worker")));

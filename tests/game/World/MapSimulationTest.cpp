@@ -342,8 +342,11 @@ class MapSimulationTest : public BootTest {
             default:
                 EXPECT_EQ(CampOf().temporaryLevel, campLevel_ + 1);
                 EXPECT_TRUE(Shown(Bar("Worker")));
-                // The camp catches up on the next frame and stores its level.
-                Advance(1);
+                // The camp catches up when the camera's flight to it lands, and stores its
+                // level.
+                for (int i = 0; i < 120 && CampOf().currentLevel == campLevel_; ++i) {
+                    Advance(1);
+                }
                 campLevel_ += 1;
                 EXPECT_EQ(CampOf().currentLevel, campLevel_);
                 EXPECT_EQ(DataSave::Get<int>("map0_base_level", -1), campLevel_);

@@ -8,10 +8,14 @@
 
 namespace Vorlin::Tools::Extensions::EventSystemExtensions {
 
-bool IsTouchOverUIObject(const Engine::EventSystem* /*eventSystem*/) {
-    Engine::PointerEventData pointer;
+bool IsTouchOverUIObject(const Engine::EventSystem* eventSystem) {
     const glm::vec3 position = Engine::Input::mousePosition();
-    pointer.position = {position.x, position.y};
+    return IsTouchOverUIObject(eventSystem, glm::vec2(position.x, position.y));
+}
+
+bool IsTouchOverUIObject(const Engine::EventSystem* /*eventSystem*/, glm::vec2 screenPoint) {
+    Engine::PointerEventData pointer;
+    pointer.position = screenPoint;
     const Engine::EventSystem* current = Engine::EventSystem::current();
     if (current == nullptr) {
         return true;

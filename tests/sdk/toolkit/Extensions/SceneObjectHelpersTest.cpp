@@ -181,6 +181,10 @@ TEST_F(SceneObjectHelpersTest, TouchOverUIObjectNeedsAButtonOrImageUnderThePoint
         Engine::Input::SetMousePosition(c.pointer);
         EXPECT_EQ(EventSystemExtensions::IsTouchOverUIObject(nullptr), c.over)
             << c.pointer.x << ", " << c.pointer.y;
+        // At a point of its own (a second finger), wherever the pointer is.
+        Engine::Input::SetMousePosition({500, 500});
+        EXPECT_EQ(EventSystemExtensions::IsTouchOverUIObject(nullptr, c.pointer), c.over)
+            << c.pointer.x << ", " << c.pointer.y;
     }
 
     // A layer that lets the pointer through is not over the interface: the tap reaches the map.
