@@ -1,5 +1,7 @@
 #include "game/World/WorkersController.h"
 
+#include <utility>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/Boot/GameState.h"
@@ -186,8 +188,16 @@ void WorkersController::HandleInput() {
         }
         return;
     }
-    if (Input::GetMouseButtonUp(0) && !PointerOverUserInterface()) {
-        OnTap(Input::mousePosition(), false);
+    // A click that began on the interface is the interface's, even when what it pressed has
+    // gone by the release (a panel that closes on its button): the map behind sees no tap.
+    if (Input::GetMouseButtonDown(0)) {
+        mousePressOnUi_ = PointerOverUserInterface();
+    }
+    if (Input::GetMouseButtonUp(0)) {
+        const bool pressOnUi = std::exchange(mousePressOnUi_, false);
+        if (!pressOnUi && !PointerOverUserInterface()) {
+            OnTap(Input::mousePosition(), false);
+        }
     }
 }
 

@@ -119,6 +119,8 @@ class WorkersController final : public Engine::Behaviour {
     std::string prefix_;
     TapSpeed tapSpeed_;
     TouchTapDetector touchTaps_;
+    // The mouse press under way began over the interface.
+    bool mousePressOnUi_ = false;
     Engine::Ref<CampScript> _campScript;
     Engine::Ref<ArtefactManager> _artefactManager;
 };

@@ -17,6 +17,7 @@
 #include "game/Excavation/ExcavationController.h"
 #include "game/Excavation/ExcavationScript.h"
 #include "game/GameTools/Managers.h"
+#include "game/View/CameraController.h"
 #include "game/World/RessourcesManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -82,6 +83,11 @@ class ExcavationMapTest : public BootTests::BootTest {
     }
     // Taps the site's tap target where the camera shows it.
     void TapSite(const ExcavationScript& site) {
+        // A player taps a site they see: once a flight has ended, the camera looks at the site.
+        if (auto* camera = Dunmere::TryFind<Dunmere::CameraController>()) {
+            ASSERT_TRUE(StepUntil([camera] { return camera->hasControl; }, 10.0));
+            camera->OnLootArtifactNoTransition(site.GetSuperScoutPosition());
+        }
         ASSERT_TRUE(TapWorld(site.transform()->position() + glm::vec3(0.0f, 2.5f, 0.0f)));
     }
     // Runs the site's dig down to its end.

@@ -286,6 +286,7 @@ TEST_F(WorkersMapTest, ATapSpeedsEveryWorkerUpForAbout215Frames) {
 
 TEST_F(WorkersMapTest, TapsOfAPlayUnderAMinuteWaitForTheNextReportAndLongerPlaysReportThem) {
     BootMap0();
+    StepSeconds(1.0);  // the loading screen has gone: a press on it is no tap
     TapWorld({8.0f, 0.0f, 25.0f});
     TapWorld({8.0f, 0.0f, 25.0f});
     Quit();
