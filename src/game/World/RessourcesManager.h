@@ -92,6 +92,8 @@ class RessourcesManager final : public Engine::Behaviour {
 
     // The map's key prefix, read at Init: kept even while the next map starts.
     std::string prefix_;
+    // ScoutUpgrader::UpgradeExplorer -> OnStartExploration.
+    Engine::Connection upgradeExplorer_;
 };
 
 void RegisterRessourcesManagerTypes();

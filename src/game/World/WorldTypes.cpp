@@ -2,8 +2,10 @@
 
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
+#include "game/World/FogManager.h"
 #include "game/World/RessourceScript.h"
 #include "game/World/RessourcesManager.h"
+#include "game/World/ScoutBehaviour.h"
 #include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkerFX.h"
 #include "game/World/WorkersController.h"
@@ -18,6 +20,8 @@ void RegisterWorldTypes() {
     RegisterCampTypes();
     RegisterWorkerTypes();
     RegisterWorkerFXTypes();
+    RegisterScoutTypes();
+    RegisterFogTypes();
 }
 
 }  // namespace Dunmere

@@ -109,8 +109,8 @@ TEST_F(InitOrderTest, TheMapOrderHoldsTheTwentyOneManagersInTheirPlaces) {
     ASSERT_EQ(log().Count(LogType::Error), 1u);
     EXPECT_TRUE(log().Contains(LogType::Error,
                                "CurrencyManager (4), ArtefactManager (5), RessourcesManager (6), "
-                               "DepositScript (7), WorkersController (9), OfflineEarnings (11), "
-                               "CampScript (13)"));
+                               "DepositScript (7), FogManager (8), WorkersController (9), "
+                               "OfflineEarnings (11), CampScript (13)"));
 }
 
 }  // namespace
