@@ -4,6 +4,7 @@
 #include "game/Economy/CurrencyManager.h"
 #include "game/Excavation/ExcavationController.h"
 #include "game/GameTools/AnalyticsManager.h"
+#include "game/GameTools/ConfigurationError.h"
 #include "game/GameTools/Managers.h"
 #include "game/Tutorial/TutorialManager.h"
 #include "game/View/CameraController.h"
@@ -50,6 +51,13 @@ PatchedLevel PatchExplorerLevel(const std::string& firstVersion, bool hasPatched
 
 void ScoutUpgrader::Start() {
     prefix_ = Game().game.sceneName;
+    // Every explorer below the leave level needs a point of its own.
+    if (const auto* ressources = TryFind<RessourcesManager>();
+        ressources != nullptr && ressources->PointCount() < _canLeaveLevel) {
+        throw ConfigurationError(*this, "_canLeaveLevel",
+                                 "is " + std::to_string(_canLeaveLevel) + " but the map has " +
+                                     std::to_string(ressources->PointCount()) + " resource points");
+    }
     // 1.
     PatchData();
     // 2.

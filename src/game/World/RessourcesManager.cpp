@@ -64,6 +64,7 @@ void RessourcesManager::Init() {
                                      "entry " + std::to_string(i) + " names no resource point");
         }
     }
+    pointCount_ = static_cast<int>(_allRessources.size());
     InitAllRessources();
     PatchData();
     InitMines();
