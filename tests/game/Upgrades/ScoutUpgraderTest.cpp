@@ -159,7 +159,7 @@ TEST_F(ScoutUpgraderTest, AnOlderPlayersSitesBecomeExplorerLevelsOnceANewPlayerK
     RestartAs("1.6.0");
     EXPECT_EQ(Scout().level(), 0);
     EXPECT_EQ(TextOf(Bar("Upgrade/Level")), "Lvl 0");
-    EXPECT_EQ(TextOf(Bar("Upgrade/Price")), "200");
+    EXPECT_EQ(TextOf(Bar("Upgrade/Price")), "150");
     EXPECT_FALSE(DataSave::Exist("map0_has_patched"));
     EXPECT_FALSE(DataSave::Exist("map0_explorer_upgrade_level"));
 
@@ -172,7 +172,7 @@ TEST_F(ScoutUpgraderTest, AnOlderPlayersSitesBecomeExplorerLevelsOnceANewPlayerK
     EXPECT_EQ(StoredInt("map0_explorer_upgrade_level"), 5);
     EXPECT_TRUE(DataSave::Get<bool>("map0_has_patched", false));
     EXPECT_EQ(TextOf(Bar("Upgrade/Level")), "Lvl 5");
-    EXPECT_EQ(TextOf(Bar("Upgrade/Price")), "40.0K");
+    EXPECT_EQ(TextOf(Bar("Upgrade/Price")), "3.00K");
     RestartAs("1.2.0");
     EXPECT_EQ(Scout().level(), 5) << "corrected once only";
     // The other map is corrected on its own, when it is first started.
@@ -188,7 +188,7 @@ TEST_F(ScoutUpgraderTest, TheAscendFlagOfAnEarlierRunIsClearedOnTheFirstMapWhenT
         int map;
         const char* coins;
         bool kept;
-    } cases[] = {{0, "0", false}, {0, "199", false}, {0, "200", true}, {1, "0", true}};
+    } cases[] = {{0, "0", false}, {0, "149", false}, {0, "150", true}, {1, "0", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.map) + " with " + c.coins);
         if (Engine::SceneManager::GetActiveScene().buildIndex() != c.map) {
@@ -218,7 +218,7 @@ TEST_F(ScoutUpgraderTest, TheLeaveMapButtonWaitsForEveryMapPieceWhateverTheCoins
     // At the leave level: the leave-map button with its price in the explorer button's place.
     EXPECT_FALSE(Shown(Bar("Upgrade")));
     ASSERT_TRUE(Shown(Bar("NewMap")));
-    EXPECT_EQ(TextOf(Bar("NewMap/Price")), "800K");
+    EXPECT_EQ(TextOf(Bar("NewMap/Price")), "20.0K");
     EXPECT_FALSE(CanClick(Bar("NewMap")));
     EXPECT_FALSE(Shown(Bar("Message")));
 
@@ -230,7 +230,7 @@ TEST_F(ScoutUpgraderTest, TheLeaveMapButtonWaitsForEveryMapPieceWhateverTheCoins
     EXPECT_TRUE(Shown(Bar("Message")));
     EXPECT_TRUE(Game().tutorial._isAscend);
     EXPECT_TRUE(DataSave::Get<bool>(ScoutUpgrader::FirstAscendKey, false));
-    Currency().coins = BigInteger(799999);
+    Currency().coins = BigInteger(19999);
     Step(5);
     EXPECT_FALSE(CanClick(Bar("NewMap")));
     // The pieces no longer all there: disabled again, whatever the coins.
@@ -243,7 +243,7 @@ TEST_F(ScoutUpgraderTest, TheLeaveMapButtonWaitsForEveryMapPieceWhateverTheCoins
     // button back, stored and reported.
     const BigInteger before = Currency().coins;
     Scout().OnLeaveMap();
-    EXPECT_EQ(Currency().coins, before - BigInteger(800000));
+    EXPECT_EQ(Currency().coins, before - BigInteger(20000));
     EXPECT_EQ(Scout().level(), 9);
     EXPECT_TRUE(Shown(Bar("Upgrade")));
     EXPECT_FALSE(Shown(Bar("NewMap")));
@@ -277,7 +277,7 @@ TEST_F(ScoutUpgraderTest, AnExplorerIsSentOnlyWhenOneCanBe) {
     };
 
     // The price short.
-    Currency().coins = BigInteger(199);
+    Currency().coins = BigInteger(149);
     Step(5);
     EXPECT_FALSE(CanClick(Bar("Upgrade")));
     expectNothingHappens("the price short");
@@ -287,7 +287,7 @@ TEST_F(ScoutUpgraderTest, AnExplorerIsSentOnlyWhenOneCanBe) {
     Step(5);
     ASSERT_TRUE(Click(Bar("Upgrade")));
     EXPECT_EQ(sent, 1);
-    EXPECT_EQ(Currency().coins, BigInteger(300));
+    EXPECT_EQ(Currency().coins, BigInteger(350));
     EXPECT_TRUE(Shown(Bar("Exploring")));
     Currency().AddCoins(BigInteger(10000));
     Step(5);

@@ -111,7 +111,7 @@ TEST_F(ExplorerFogTest, ABoughtExplorerWalksOutAndDiscoversThePointOnceWithin3Po
     auto onEnabled = Ressources().NewRessourceEnabled.Connect([&] { ++enabled; });
 
     ASSERT_TRUE(Click(Bar("Upgrade")));
-    EXPECT_EQ(Find<Dunmere::CurrencyManager>()->coins, BigInteger(300));
+    EXPECT_EQ(Find<Dunmere::CurrencyManager>()->coins, BigInteger(350));
     EXPECT_EQ(DataSave::Get<int>("map0_explorer_upgrade_level", -1), 1);
     EXPECT_EQ(DataSave::Get<int>("map0_num_enabled_ressources", -1), 1) << "counted at once";
     EXPECT_EQ(Ressources().EnabledMineCount(), 0) << "enabled on arrival";
