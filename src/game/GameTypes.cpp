@@ -5,6 +5,7 @@
 #include "game/Excavation/ExcavationTypes.h"
 #include "game/GameTools/GameToolsTypes.h"
 #include "game/Screens/ScreensTypes.h"
+#include "game/Tutorial/TutorialManager.h"
 #include "game/Upgrades/UpgradesTypes.h"
 #include "game/View/ViewTypes.h"
 #include "game/World/WorldTypes.h"
@@ -21,4 +22,5 @@ void RegisterGameTypes() {
     Dunmere::RegisterUpgradesTypes();
     Dunmere::RegisterScreensTypes();
     Dunmere::RegisterViewTypes();
+    Dunmere::RegisterTutorialTypes();
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameTools/Managers.h"
+#include "game/Upgrades/ScoutUpgrader.h"
 #include "game/World/RessourcesManager.h"
 #include "game/World/WorkersController.h"
 #include "harness/GameHarness.h"
@@ -158,6 +159,32 @@ TEST_F(MapDrawTest, WorkersBoughtByClicksWalkAndDeliver) {
     // The deliveries' coin pop-ups float in yellow over the map, below the coins label.
     const glm::vec2 coins = ScreenCentreOf(*FindPath("Canvas/Coins"));
     EXPECT_GT(frame.Count(0, 200, kScreen.x, coins.y - 60, CoinYellow), 20);
+}
+
+// A new map under its fog: a click on the explorer button sends an explorer out from the camp,
+// the button shows it exploring, and on its arrival the fog over the first mine lifts.
+TEST_F(MapDrawTest, ABoughtExplorerWalksOutAndTheFogOverItsPointLifts) {
+    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
+    Boot({.screenSize = kScreen});
+    OnFirstMap();
+    frame.Resize(kScreen.x, kScreen.y);
+    const auto fogWhite = [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    const glm::vec3 mine = Engine::Camera::main()->WorldToScreenPoint({-14.0f, 4.0f, 16.0f});
+    const auto fogAtMine = [&] {
+        return frame.Count(mine.x - 6, mine.y - 6, mine.x + 6, mine.y + 6, fogWhite);
+    };
+    DrawAndKeep("fog");
+    EXPECT_GT(fogAtMine(), 100) << "the first mine under its fog";
+
+    ASSERT_TRUE(Click("Canvas/UpgradeBar/Explorer/Upgrade"));
+    StepSeconds(1.0);
+    EXPECT_TRUE(Shown("Canvas/UpgradeBar/Explorer/Exploring"));
+    DrawAndKeep("explorer");
+    auto* scout = Dunmere::Find<Dunmere::ScoutUpgrader>();
+    ASSERT_TRUE(StepUntil([scout] { return !scout->_isExploring; }, 20.0));
+    DrawAndKeep("found");
+    EXPECT_LT(fogAtMine(), 20) << "the fog over the first mine lifted";
+    EXPECT_EQ(Dunmere::Find<Dunmere::RessourcesManager>()->EnabledMineCount(), 1);
 }
 
 }  // namespace

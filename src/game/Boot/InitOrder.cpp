@@ -12,6 +12,7 @@
 #include "game/View/CameraController.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
+#include "game/World/FogManager.h"
 #include "game/World/RessourcesManager.h"
 #include "game/World/WorkersController.h"
 #include "platform/engine/Log.h"
@@ -75,7 +76,7 @@ InitOrder MapInitOrder() {
         Row<ArtefactManager>(5, "ArtefactManager"),
         Row<RessourcesManager>(6, "RessourcesManager"),  // + Tick
         Row<DepositScript>(7, "DepositScript"),
-        Pending(8, "FogManager"),
+        Row<FogManager>(8, "FogManager"),
         Row<WorkersController>(9, "WorkersController"),  // + Tick
         Pending(10, "BoatController"),
         Row<OfflineEarnings>(11, "OfflineEarnings"),

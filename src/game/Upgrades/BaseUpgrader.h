@@ -11,6 +11,7 @@
 //
 // The free upgrade for a rewarded ad rides on buttonState (Reward); until the offer exists
 // nothing sets it, and the state stays Normal.
+#include <string>
 #include <vector>
 
 #include "game/Economy/BigInteger.h"
@@ -86,6 +87,8 @@ class BaseUpgrader : public Engine::Behaviour {
     [[nodiscard]] static float PlayMinutes();
 
     [[nodiscard]] bool HasEnabledMine() const;
+    // The price label of the level reached: "MAX", "FREE" or the short price.
+    [[nodiscard]] std::string PriceLabel() const { return track_.PriceLabel(); }
 
     Engine::Ref<CurrencyManager> _currencyManager;
     Engine::Ref<RessourcesManager> _ressourcesManager;

@@ -3,7 +3,8 @@
 // enabled while the upgrade can be bought (with its "upgrade" message), and hands the button's
 // click to its upgrader. BaseUpgraderButtonUI is the common view; the profit, speed and worker
 // views find their upgrader through the service locator. The worker view also shows the camp's
-// upgrade button in its place while the camp is full.
+// upgrade button in its place while the camp is full; the explorer's view is ScoutUpgraderButtonUI
+// (ScoutUpgrader.h).
 //
 //   Button onClick (scene data): {"target": {"ref": <view>}, "method": "OnUpgrade"}
 #include <string>
@@ -29,11 +30,12 @@ class BaseUpgraderButtonUI : public Engine::Behaviour {
     // The button's action (bound in the scene); empty here.
     virtual void OnUpgrade() {}
     virtual void ShowBaseUpgradeButton() {}
-    // The explorer's view answers these; the others say no.
-    [[nodiscard]] virtual bool IsNewMapButtonInteractable() { return false; }
-    [[nodiscard]] virtual bool IsNewMapButtonShown() { return false; }
+    // The explorer's view: its leave-map button (usable, shown, its price) and its exploring
+    // indicator. The other views have none of these and ignore them.
+    virtual void IsNewMapButtonInteractable(bool /*value*/) {}
+    virtual void IsNewMapButtonShown(bool /*value*/) {}
     virtual void UpdateNewMapPriceText(std::string /*value*/) {}
-    [[nodiscard]] virtual bool IsScouting() { return false; }
+    virtual void IsScouting(bool /*value*/) {}
 
     // Level label: "Lvl " followed by the value.
     void UpdateLevelText(const std::string& value);

@@ -2,6 +2,7 @@
 
 #include "game/Upgrades/BaseUpgraderButtonUI.h"
 #include "game/Upgrades/CampUpgradeButton.h"
+#include "game/Upgrades/ScoutUpgrader.h"
 #include "game/Upgrades/Upgraders.h"
 
 namespace Dunmere {
@@ -10,6 +11,7 @@ void RegisterUpgradesTypes() {
     RegisterUpgraderButtonUITypes();
     RegisterUpgraderTypes();
     RegisterCampUpgradeButtonType();
+    RegisterScoutUpgraderTypes();
 }
 
 }  // namespace Dunmere

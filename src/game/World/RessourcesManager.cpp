@@ -6,6 +6,8 @@
 #include "game/Boot/GameState.h"
 #include "game/Economy/CurrencyManager.h"
 #include "game/GameTools/ConfigurationError.h"
+#include "game/GameTools/Managers.h"
+#include "game/Upgrades/ScoutUpgrader.h"
 #include "game/World/WorkerArithmetic.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TypeRegistry.h"
@@ -62,13 +64,17 @@ void RessourcesManager::Init() {
                                      "entry " + std::to_string(i) + " names no resource point");
         }
     }
+    pointCount_ = static_cast<int>(_allRessources.size());
     InitAllRessources();
     PatchData();
     InitMines();
     // The first tutorial saves its discoveries only when it ends: its end event binds to
     // EndTutoSave once the tutorials land.
-    // The explorer upgrade's UpgradeExplorer event binds to OnStartExploration once the explorer
-    // upgrader lands; until then the exploration's start is called directly.
+    // The explorer upgrade counts its explorer's point as soon as the explorer sets out.
+    upgradeExplorer_ = {};
+    if (auto* scout = TryFind<ScoutUpgrader>()) {
+        upgradeExplorer_ = scout->UpgradeExplorer.Connect([this] { OnStartExploration(); });
+    }
     InitEnableRessources();
     InitEnabledMines();
     InitEnabledExcavations();

@@ -71,6 +71,8 @@ class RessourcesManager final : public Engine::Behaviour {
     void EndTutoSave();
 
     [[nodiscard]] int EnabledMineCount() const { return static_cast<int>(_enabledMines.size()); }
+    // Every point of the map, discovered or not (as the map lists them at Init).
+    [[nodiscard]] int PointCount() const { return pointCount_; }
     // A drop-off spot chosen uniformly at random.
     [[nodiscard]] Engine::Transform* RandomStockTransform() const;
 
@@ -92,6 +94,9 @@ class RessourcesManager final : public Engine::Behaviour {
 
     // The map's key prefix, read at Init: kept even while the next map starts.
     std::string prefix_;
+    int pointCount_ = 0;
+    // ScoutUpgrader::UpgradeExplorer -> OnStartExploration.
+    Engine::Connection upgradeExplorer_;
 };
 
 void RegisterRessourcesManagerTypes();

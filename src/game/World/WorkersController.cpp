@@ -10,9 +10,11 @@
 #include "game/GameTools/ConfigurationError.h"
 #include "game/GameTools/FeedbackHaptic/FeedbackHapticHandler.h"
 #include "game/GameTools/Managers.h"
+#include "game/GameTools/PoolManager.h"
 #include "game/View/CameraController.h"
 #include "game/World/CampScript.h"
 #include "game/World/RessourcesManager.h"
+#include "game/World/ScoutBehaviour.h"
 #include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkerFX.h"
 #include "platform/engine/Runtime.h"
@@ -72,6 +74,7 @@ void WorkersController::Init() {
     CheckTemplate(_workerTemplate, "_workerTemplate");
     CheckTemplate(_speedWorkerTemplate, "_speedWorkerTemplate");
     CheckTemplate(_strongWorkerTemplate, "_strongWorkerTemplate");
+    CheckExplorerTemplate();
     // 2.
     _fxTapUi = Engine::Ref<FXTapUI>(TryFind<FXTapUI>());
     _campScript = Engine::Ref<CampScript>(Find<CampScript>());
@@ -280,9 +283,30 @@ void WorkersController::SpawnStrongWorker() {
     DataSave::Set(kStrongWorkersKey, numStrongWorkers);
 }
 
-// Seam: the explorer template is copied at the spawn point and started with ScoutBehaviour.Init
-// (the point, the speed _maxSpeed × 0.75, the animation speed 1.75) once the explorers land.
-void WorkersController::SpawnExplorer(RessourceScript* /*ressource*/) {}
+void WorkersController::SpawnExplorer(RessourceScript* ressource) {
+    if (ressource == nullptr) {
+        return;
+    }
+    CheckExplorerTemplate();
+    const glm::vec3 at = _spawnPoint ? _spawnPoint->position() : transform()->position();
+    Engine::GameObject* explorer =
+        PoolManager::Spawn(*_explorerTemplate, at, glm::quat(1, 0, 0, 0));
+    auto* scout = explorer != nullptr ? explorer->GetComponent<ScoutBehaviour>() : nullptr;
+    if (scout == nullptr) {
+        throw ConfigurationError(*this, "_explorerTemplate", "could not be copied");
+    }
+    scout->Init(ressource, _maxSpeed * ScoutBehaviour::SpeedRatio, ScoutBehaviour::AnimationRatio);
+}
+
+void WorkersController::CheckExplorerTemplate() const {
+    if (!_explorerTemplate) {
+        throw ConfigurationError(*this, "_explorerTemplate", "names no template");
+    }
+    if (_explorerTemplate->GetComponent<ScoutBehaviour>() == nullptr) {
+        throw ConfigurationError(*this, "_explorerTemplate",
+                                 "is a template without a ScoutBehaviour");
+    }
+}
 
 void WorkersController::CanShowBaseUpgradeButton() {
     if (_campScript && !CanSpawnWorker() && !_campScript->IsLevelMax()) {

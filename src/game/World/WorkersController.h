@@ -72,7 +72,9 @@ class WorkersController final : public Engine::Behaviour {
     // Workers won from artefacts (no limit); the camera first flies to the spawn point.
     void SpawnSpeedWorker();
     void SpawnStrongWorker();
-    // The explorer upgrade sends an explorer to the point.
+    // The explorer upgrade sends an explorer from the spawn point to the point (nothing for no
+    // point): a copy of the explorer template from its pool, at the top speed × 0.75 with the
+    // animation speed 1.75.
     void SpawnExplorer(RessourceScript* ressource);
     // Raises BaseUpgradeButtonDue when no more worker may be added and the camp can still grow.
     void CanShowBaseUpgradeButton();
@@ -103,6 +105,8 @@ class WorkersController final : public Engine::Behaviour {
     // The template must hold a WorkerBehaviour (an error of the map naming the field).
     void CheckTemplate(const Engine::Ref<Engine::GameObject>& workerTemplate,
                        const char* field) const;
+    // The explorer template must hold a ScoutBehaviour.
+    void CheckExplorerTemplate() const;
     void HandleInput();
     void FlyCameraToSpawnPoint();
     void OnTap(glm::vec3 screenPoint, bool touch);

@@ -2,9 +2,11 @@
 
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
+#include "game/World/FogManager.h"
 #include "game/World/NextMapBoatController.h"
 #include "game/World/RessourceScript.h"
 #include "game/World/RessourcesManager.h"
+#include "game/World/ScoutBehaviour.h"
 #include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkerFX.h"
 #include "game/World/WorkersController.h"
@@ -20,6 +22,8 @@ void RegisterWorldTypes() {
     RegisterWorkerTypes();
     RegisterWorkerFXTypes();
     RegisterNextMapBoatTypes();
+    RegisterScoutTypes();
+    RegisterFogTypes();
 }
 
 }  // namespace Dunmere

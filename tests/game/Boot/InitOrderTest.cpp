@@ -110,7 +110,7 @@ TEST_F(InitOrderTest, TheMapOrderHoldsTheTwentyOneManagersInTheirPlaces) {
     EXPECT_TRUE(log().Contains(
         LogType::Error,
         "CameraController (1), UIManager (2), CurrencyManager (4), ArtefactManager (5), "
-        "RessourcesManager (6), DepositScript (7), WorkersController (9), "
+        "RessourcesManager (6), DepositScript (7), FogManager (8), WorkersController (9), "
         "OfflineEarnings (11), CampScript (13), ArtefactController (20), "
         "ExcavationController (21)"));
 }

@@ -1,12 +1,13 @@
 // Half an hour of a new game on the first map, played as a player would, through the game
-// harness on its manual clocks: explorers arrive at the map's points one after another, and every
-// two seconds the cheapest upgrade the coins cover is bought by a click on its button (profit,
-// speed, worker, or the camp in the worker button's place). Every delivered load is paid what
-// the payment formula gives for its mine at that moment, the purse holds 500 plus the loads less
-// the prices paid, the rate follows its events, and levels and prices follow the map's tables.
-// Then the program starts again on the same data folder, once after being stopped without a quit
-// and once after a clean quit, and the map comes back as it was left, with nothing logged as an
-// error on the way.
+// harness on its manual clocks: every three minutes the player saves up for the next explorer and
+// sends it by a click on the explorer button (it walks to the map's next point and discovers it
+// on arrival), and otherwise every two seconds the cheapest upgrade the coins cover is bought by
+// a click on its button (profit, speed, worker, or the camp in the worker button's place). Every
+// delivered load is paid what the payment formula gives for its mine at that moment, the purse
+// holds 500 plus the loads less the prices paid, the rate follows its events, and levels and prices
+// follow the map's tables. Then the program starts again on the same data folder, once after being
+// stopped without a quit and once after a clean quit, and the map comes back as it was left, with
+// nothing logged as an error on the way.
 //
 // DUNMERE_KEEP_DATA=1 keeps the data folder (its path is printed): the game plays on it with
 // --data-dir=<folder>/data.
@@ -30,6 +31,7 @@
 #include "game/Excavation/ArtefactManager.h"
 #include "game/GameTools/Managers.h"
 #include "game/Upgrades/CampUpgradeButton.h"
+#include "game/Upgrades/ScoutUpgrader.h"
 #include "game/Upgrades/Upgraders.h"
 #include "game/World/CampScript.h"
 #include "game/World/RessourcesManager.h"
@@ -61,7 +63,7 @@ using Vorlin::Services::CustomUserData::DataSave;
 
 constexpr int kFramesPerSecond = 60;
 constexpr int kSimulatedFrames = 30 * 60 * kFramesPerSecond;
-// A player's look at the bar, and an explorer's arrival at the next point.
+// A player's look at the bar, and the next explorer to save up for.
 constexpr int kBuyEvery = 2 * kFramesPerSecond;
 constexpr int kDiscoverEvery = 3 * 60 * kFramesPerSecond;
 
@@ -105,6 +107,8 @@ struct MapState {
     std::string campLabels[4];
     int numWorkers = 0, workerCount = 0;
     int enabledMines = 0, numEnableRessources = 0, numEnabledExcavations = 0;
+    int explorerLevel = 0;
+    bool exploring = false;
     std::vector<std::uint64_t> mineValues;
     float speed = 0.0f, ratio = 0.0f;
     std::map<std::string, std::string> stored;
@@ -121,7 +125,8 @@ std::ostream& operator<<(std::ostream& out, const MapState& s) {
         << s.campTemporaryLevel << " for " << s.campCapacity << (s.campShown ? " shown" : "")
         << (s.workerShown ? ", worker button" : "") << ", workers " << s.numWorkers << " ("
         << s.workerCount << " made), mines " << s.enabledMines << ", points "
-        << s.numEnableRessources << ", sites " << s.numEnabledExcavations << ", speed " << s.speed
+        << s.numEnableRessources << ", sites " << s.numEnabledExcavations << ", explorer "
+        << s.explorerLevel << (s.exploring ? " exploring" : "") << ", speed " << s.speed
         << ", ratio " << s.ratio << ", stored:";
     for (const auto& [key, value] : s.stored) {
         out << " " << key << "=" << value;
@@ -135,6 +140,7 @@ class MapSimulationTest : public BootTest {
     static WorkersController& Workers() { return *Find<WorkersController>(); }
     static CurrencyManager& Currency() { return *Find<CurrencyManager>(); }
     static CampScript& CampOf() { return *Find<CampScript>(); }
+    static Dunmere::ScoutUpgrader& Scout() { return *Find<Dunmere::ScoutUpgrader>(); }
     static Dunmere::ArtefactManager& Artefacts() { return *Find<Dunmere::ArtefactManager>(); }
     static BaseUpgrader& Upgrader(int kind) {
         switch (kind) {
@@ -164,6 +170,8 @@ class MapSimulationTest : public BootTest {
             multipliers_.push_back(static_cast<float>(std::stoull(text)));
         }
         ASSERT_EQ(multipliers_, Currency()._brickMultiplier());
+        explorerPrices_ = Column3("Economy/Map0/ExplorerPrices.csv");
+        ASSERT_GE(static_cast<int>(explorerPrices_.size()), Scout()._levelMax);
     }
 
     // Every worker made from now on reports its deliveries here.
@@ -186,7 +194,9 @@ class MapSimulationTest : public BootTest {
     }
 
     // One load paid: recomputed from the mine's place among the map's mines, the profit of the
-    // profit level reached, the boosts and the game multiplier as they are now.
+    // profit level reached (a load paid within a click's own frames already has the new level;
+    // the bar's checks hold that level to the clicks), the boosts and the game multiplier as they
+    // are now.
     void OnDelivery(const WorkerBehaviour& worker, const MineScript& mine, std::uint64_t coins) {
         const auto& enabled = Ressources()._enabledMines;
         int index = -1;
@@ -198,7 +208,7 @@ class MapSimulationTest : public BootTest {
                                             Currency().brickValue)
                        : 0;
         const std::uint64_t profit =
-            Currency().profitValue * static_cast<std::uint64_t>(levels_[Profit]);
+            Currency().profitValue * static_cast<std::uint64_t>(Upgrader(Profit).level());
         const std::uint64_t expected =
             Dunmere::LoadPayment(value, profit, Artefacts().profitBoost,
                                  Game().game.profitMultiplier, worker._coefValue);
@@ -230,16 +240,50 @@ class MapSimulationTest : public BootTest {
                                   .profitMultiplier = levels_[Profit]});
     }
 
-    // An explorer sets out for the next point and arrives there.
-    void DiscoverNext() {
+    // The explorer sent last reaches its point: the point is enabled and the rate follows.
+    void FollowArrivals() {
+        arrivals_ = Ressources().NewRessourceEnabled.Connect([this] {
+            arrived_ += 1;
+            EXPECT_EQ(arrived_, explorers_) << "an arrival without an explorer, frame " << frame_;
+            EXPECT_EQ(Ressources().EnabledMineCount(), expectedMines_) << "frame " << frame_;
+            rate_ = ExpectedRate(Workers().numWorkers);
+            EXPECT_EQ(Currency().coinsPerSeconds, rate_) << "frame " << frame_;
+        });
+    }
+
+    // The player waits for the explorer button and clicks it once the coins cover its price;
+    // false while saving up or while the last explorer walks.
+    bool BuyExplorer() {
+        if (Ressources().NextRessource() == nullptr && !Scout()._isExploring) {
+            explorerDue_ = false;
+            return false;
+        }
+        const BigInteger price = Scout().currentPrice();
+        if (!CanClick(Bar("Explorer/Upgrade")) || Currency().coins < price) {
+            return true;
+        }
+        SCOPED_TRACE(std::string("frame ") + std::to_string(frame_) + ", explorer");
+        EXPECT_EQ(TextOf(Bar("Explorer/Upgrade/Price")),
+                  CurrencyManager::GetSuffix(price.ToString()));
+        EXPECT_EQ(price,
+                  BigInteger::Parse(explorerPrices_.at(static_cast<std::size_t>(explorers_))));
         const bool mine = typeid(*Ressources().NextRessource()) == typeid(MineScript);
-        const int mines = Ressources().EnabledMineCount();
-        Ressources().OnStartExploration();
-        Ressources().OnEndExploration();
-        Ressources().NewRessourceEnabled.Emit();
-        EXPECT_EQ(Ressources().EnabledMineCount(), mines + (mine ? 1 : 0));
-        rate_ = ExpectedRate(Workers().numWorkers);
-        EXPECT_EQ(Currency().coinsPerSeconds, rate_) << "frame " << frame_;
+        const BigInteger coins = Currency().coins;
+        const BigInteger paidBefore = paid_;
+        if (!Click(Bar("Explorer/Upgrade"))) {
+            return true;
+        }
+        frame_ += 2;
+        explorers_ += 1;
+        expectedMines_ += mine ? 1 : 0;
+        spent_ += price;
+        explorerDue_ = false;
+        EXPECT_EQ(Currency().coins, coins - price + (paid_ - paidBefore));
+        EXPECT_EQ(Scout().level(), explorers_);
+        EXPECT_EQ(DataSave::Get<int>("map0_explorer_upgrade_level", -1), explorers_);
+        EXPECT_EQ(Ressources().numEnableRessources, explorers_) << "counted as it sets out";
+        EXPECT_TRUE(Shown(Bar("Explorer/Exploring")));
+        return true;
     }
 
     [[nodiscard]] BigInteger TablePrice(int kind, int level) const {
@@ -396,6 +440,8 @@ class MapSimulationTest : public BootTest {
         for (const auto& mine : ressources._enabledMines) {
             s.mineValues.push_back(mine->ressourceValue);
         }
+        s.explorerLevel = Scout().level();
+        s.exploring = Scout()._isExploring;
         for (const char* suffix : {"_coins", "_coins_per_sec"}) {
             const std::string key = std::string("map0") + suffix;
             s.stored[key] = DataSave::Get<std::string>(key, "(none)");
@@ -403,7 +449,7 @@ class MapSimulationTest : public BootTest {
         for (const char* suffix :
              {"_profit_multiplier", "_profit_upgrade_level", "_speed_upgrade_level",
               "_worker_upgrade_level", "_base_level", "_number_of_workers", "_num_enabled_mine",
-              "_num_enabled_excavations", "_num_enabled_ressources"}) {
+              "_num_enabled_excavations", "_num_enabled_ressources", "_explorer_upgrade_level"}) {
             const std::string key = std::string("map0") + suffix;
             s.stored[key] =
                 DataSave::Exist(key) ? std::to_string(DataSave::Get<int>(key, -1)) : "(none)";
@@ -438,6 +484,12 @@ class MapSimulationTest : public BootTest {
     }
 
     std::vector<BigInteger> tables_[3];
+    std::vector<std::string> explorerPrices_;
+    bool explorerDue_ = false;
+    int explorers_ = 0;
+    int arrived_ = 0;
+    int expectedMines_ = 0;
+    Engine::Connection arrivals_;
     std::vector<float> multipliers_;
     int frame_ = 0;
     int levels_[3] = {1, 1, 0};
@@ -464,14 +516,17 @@ TEST_F(MapSimulationTest, HalfAnHourOfANewGameBoughtByClicksPaysEveryLoadAndCome
     ASSERT_NO_FATAL_FAILURE(ReadTables());
     ASSERT_EQ(Currency().coins, BigInteger(500));
     FollowDeliveries();
+    FollowArrivals();
 
     while (frame_ < kSimulatedFrames) {
         if (frame_ % kDiscoverEvery == 0 && Ressources().NextRessource() != nullptr) {
-            DiscoverNext();
+            explorerDue_ = true;
         }
         if (frame_ % kBuyEvery == 0) {
             ASSERT_NO_FATAL_FAILURE(CheckBar());
-            ASSERT_NO_FATAL_FAILURE(BuyCheapest());
+            if (!explorerDue_ || !BuyExplorer()) {
+                ASSERT_NO_FATAL_FAILURE(BuyCheapest());
+            }
             ASSERT_NO_FATAL_FAILURE(CheckBar());
         }
         // Clicks take frames of their own: back on the two-second beat.
@@ -484,11 +539,15 @@ TEST_F(MapSimulationTest, HalfAnHourOfANewGameBoughtByClicksPaysEveryLoadAndCome
               << " s: " << perWorker_.size() << " workers delivered, coins " << Currency().coins
               << ", paid " << paid_ << ", spent " << spent_ << ", purchases " << purchases_[0]
               << " profit, " << purchases_[1] << " speed, " << purchases_[2] << " worker, "
-              << purchases_[3] << " camp; levels " << levels_[0] << "/" << levels_[1] << "/"
-              << levels_[2] << ", camp " << campLevel_ << ", rate " << Currency().coinsPerSeconds
-              << std::endl;
+              << purchases_[3] << " camp, " << explorers_ << " explorers; levels " << levels_[0]
+              << "/" << levels_[1] << "/" << levels_[2] << ", camp " << campLevel_ << ", rate "
+              << Currency().coinsPerSeconds << std::endl;
 
-    // Every point found; every mine worked, every worker made over a minute ago delivered.
+    // Every point found by its explorer; every mine worked, every worker made over a minute ago
+    // delivered.
+    EXPECT_EQ(explorers_, 8);
+    EXPECT_EQ(arrived_, 8);
+    EXPECT_FALSE(Scout()._isExploring);
     EXPECT_EQ(Ressources().NextRessource(), nullptr);
     EXPECT_EQ(Ressources().EnabledMineCount(), 5);
     EXPECT_EQ(Ressources().numEnableRessources, 8);

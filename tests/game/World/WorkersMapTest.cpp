@@ -22,6 +22,7 @@
 #include "game/GameTools/Managers.h"
 #include "game/GameTools/PoolManager.h"
 #include "game/GameTools/PoolScript.h"
+#include "game/Upgrades/ScoutUpgrader.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/RessourcesManager.h"
@@ -511,17 +512,22 @@ TEST_F(WorkersMapTest, EveryShippedMapKeepsTheWorldsDataRules) {
         }
         // The multipliers cover every mine.
         EXPECT_GE(static_cast<int>(Currency()._brickMultiplier().size()), mines);
-        // A new game's 500 buys the first worker.
+        // A new game's 500 buys the first explorer and the first worker.
         const std::string folder = index == 1 ? "Map0" : "Map1";
-        const auto prices = Engine::Resources::LoadText("Economy/" + folder + "/WorkerPrices.csv");
-        ASSERT_TRUE(prices.has_value());
-        std::istringstream firstRow(prices->substr(0, prices->find('\n')));
-        std::string cell;
-        for (int column = 0; column <= 3; ++column)
-            std::getline(firstRow, cell, ',');
+        const auto firstPrice = [&folder](const std::string& table) {
+            const auto prices = Engine::Resources::LoadText("Economy/" + folder + "/" + table);
+            EXPECT_TRUE(prices.has_value()) << table;
+            std::istringstream firstRow(prices.value_or("").substr(0, prices->find('\n')));
+            std::string cell;
+            for (int column = 0; column <= 3; ++column)
+                std::getline(firstRow, cell, ',');
+            return std::stoll(cell);
+        };
         if (index == 1) {
-            EXPECT_LE(std::stoll(cell), 500);
+            EXPECT_LE(firstPrice("WorkerPrices.csv") + firstPrice("ExplorerPrices.csv"), 500);
         }
+        // Every explorer below the leave level has a point of its own.
+        EXPECT_EQ(Find<Dunmere::ScoutUpgrader>()->_canLeaveLevel, mines + sites);
         // The camp's tables, and its top level room for the worker upgrade's levels.
         CampScript& camp = Camp();
         EXPECT_EQ(static_cast<int>(camp._maxWorkersPerLevel.size()), camp._maxLevel + 1);

@@ -385,6 +385,27 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     playback.advanced = false;
     playback.fresh = true;
     playback.request.reset();
+    if (clip) {
+        ApplyActivations(*clip);
+    }
+}
+
+void Animator::ApplyActivations(const AnimationClip& clip) {
+    GameObject* object = gameObject();
+    if (object == nullptr || clip.activations().empty()) {
+        return;
+    }
+    for (const ObjectActivation& activation : clip.activations()) {
+        Transform* target = object->transform()->Find(activation.path);
+        if (target == nullptr) {
+            if (missingReceivers_.insert(clip.name() + "\nobject " + activation.path).second) {
+                Debug::LogError("Clip '" + clip.name() + "' shows or hides '" + activation.path +
+                                "', which is not below '" + object->name() + "'");
+            }
+            continue;
+        }
+        target->gameObject()->SetActive(activation.active);
+    }
 }
 
 void Animator::Play(const std::string& stateName) {

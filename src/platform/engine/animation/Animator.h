@@ -202,6 +202,8 @@ class Animator final : public Behaviour {
     [[nodiscard]] bool Holds(const AnimatorCondition& condition) const;
     // Takes the first transition whose conditions hold; true when one was taken.
     bool TakeTransition(int layer);
+    // Shows or hides the objects the clip names below this one (a missing one is logged once).
+    void ApplyActivations(const AnimationClip& clip);
     // Sends a clip event to the object's components; one without a receiver is logged once.
     void Deliver(const AnimationClip& clip, const AnimationEvent& event);
     void LoadControllerAsset();
@@ -217,7 +219,8 @@ class Animator final : public Behaviour {
     // Kept mutable so that the getters can catch up with a controller whose list changed.
     mutable std::vector<ParameterValue> parameters_;
     mutable const RuntimeAnimatorController* parametersOf_ = nullptr;
-    // "clip\nfunction" of the events already reported without a receiver.
+    // "clip\nfunction" of the events already reported without a receiver (and "clip\nobject path"
+    // of the objects a clip names that are not there).
     std::set<std::string> missingReceivers_;
     std::vector<LayerState> playback_;
     // Counts restarts, so that a pass notices one made by an event handler.

@@ -191,7 +191,7 @@ class ControllerReader {
     }
 
     void Clip(const Json& node, const std::string& path) {
-        Members(node, path, {"name", "length", "loop", "events"});
+        Members(node, path, {"name", "length", "loop", "events", "objects"});
         const std::string name = Name(node, path);
         if (clips_.count(name) != 0) {
             Fail(At(path, "name"), "clip " + Quoted(name) + " is defined twice");
@@ -207,7 +207,31 @@ class ControllerReader {
                 clip->AddEvent(Event(events[i], At(At(path, "events"), i)));
             }
         }
+        if (node.contains("objects")) {
+            const std::string objectsAt = At(path, "objects");
+            const auto& objects = Array(node["objects"], objectsAt);
+            for (std::size_t i = 0; i < objects.size(); ++i) {
+                clip->AddActivation(Activation(objects[i], At(objectsAt, i)));
+            }
+        }
         clips_.emplace(name, std::move(clip));
+    }
+
+    ObjectActivation Activation(const Json& node, const std::string& path) const {
+        Members(node, path, {"path", "active"});
+        if (!node.contains("path")) {
+            Fail(path, "an object entry needs the object's \"path\"");
+        }
+        ObjectActivation activation;
+        activation.path = Text(node["path"], At(path, "path"));
+        if (activation.path.empty()) {
+            Fail(At(path, "path"), "the path is empty");
+        }
+        if (!node.contains("active")) {
+            Fail(path, "an object entry needs \"active\"");
+        }
+        activation.active = Flag(node["active"], At(path, "active"));
+        return activation;
     }
 
     AnimationEvent Event(const Json& node, const std::string& path) const {

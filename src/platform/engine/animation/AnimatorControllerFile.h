@@ -5,7 +5,8 @@
 //   {
 //     "parameters": [{"name": "Close", "type": "Trigger"}, {"name": "Speed", "type": "Float"}],
 //     "clips": [{"name": "closing", "length": 1.0, "loop": false,
-//                "events": [{"time": 0.5, "function": "OnClosed", "parameter": 1}]}],
+//                "events": [{"time": 0.5, "function": "OnClosed", "parameter": 1}],
+//                "objects": [{"path": "Door/Light", "active": false}]}],
 //     "layers": [{"name": "Base", "defaultState": "Open",
 //                 "states": [{"name": "Open", "clip": "idle",
 //                             "transitions": [{"to": "Closing", "exitTime": 0.5,
@@ -17,7 +18,9 @@
 //
 // Parameter types: Float, Int, Bool, Trigger (with an optional "default"). Condition modes:
 // If, IfNot (bool, trigger), Greater, Less (float, int), Equals, NotEqual (int), the last four
-// with a "threshold". A transition with "exitTime" waits for that normalised time. A bad value
+// with a "threshold". A transition with "exitTime" waits for that normalised time. A clip's
+// "objects" are shown or hidden (by their path below the animated object) when its state is
+// entered. A bad value
 // (a transition to a missing state, an unknown parameter, a negative length, ...) is an
 // AssetError naming the file, the place in it and the problem.
 #include <map>

@@ -200,6 +200,55 @@ TEST_F(AnimatorControllerFileTest, AnEventWithoutAReceiverIsLoggedOncePerClipAnd
     EXPECT_EQ(reports, 1u);
 }
 
+// A state's clip shows and hides the objects it names below the animated one, as the state is
+// entered: at the start in the default state, then on each transition; an object the clip names
+// that is not there is logged once and the rest still apply.
+TEST_F(AnimatorControllerFileTest, EnteringAStateShowsAndHidesTheObjectsItsClipNames) {
+    assets.Write("Resources/Animators/Cover.json", R"({
+      "parameters": [{"name": "Level", "type": "Int", "default": -1}],
+      "clips": [{"name": "all", "objects": [{"path": "A", "active": true},
+                                            {"path": "B/C", "active": true}]},
+                {"name": "first", "objects": [{"path": "A", "active": false},
+                                              {"path": "B/C", "active": true}]},
+                {"name": "second", "objects": [{"path": "A", "active": false},
+                                               {"path": "Gone", "active": false},
+                                               {"path": "B/C", "active": false}]}],
+      "layers": [{"name": "Base", "defaultState": "All",
+                  "anyStateTransitions": [
+                    {"to": "All", "conditions": [{"mode": "Equals", "parameter": "Level", "threshold": -1}]},
+                    {"to": "First", "conditions": [{"mode": "Equals", "parameter": "Level", "threshold": 0}]},
+                    {"to": "Second", "conditions": [{"mode": "Equals", "parameter": "Level", "threshold": 1}]}],
+                  "states": [{"name": "All", "clip": "all"}, {"name": "First", "clip": "first"},
+                             {"name": "Second", "clip": "second"}]}]})");
+    assets.Write("templates/Cover.json", R"({"objects": [{"name": "Cover",
+        "components": [{"type": "Animator", "fields": {"controller": "Animators/Cover"}}],
+        "children": [{"name": "A", "active": false},
+                     {"name": "B", "children": [{"name": "C", "active": false}]}]}]})");
+    auto* cover = Engine::Instantiate(*Engine::Resources::LoadTemplate("Cover"));
+    ASSERT_NE(cover, nullptr);
+    auto* coverAnimator = cover->GetComponent<Animator>();
+    Engine::GameObject* a = cover->transform()->Find("A")->gameObject();
+    Engine::GameObject* c = cover->transform()->Find("B/C")->gameObject();
+    EXPECT_TRUE(a->activeSelf() && c->activeSelf()) << "the default state's clip applies at once";
+    struct Case {
+        int level;
+        bool a, c;
+    };
+    for (const Case& step : {Case{0, false, true}, Case{1, false, false}, Case{-1, true, true},
+                             Case{1, false, false}}) {
+        SCOPED_TRACE(step.level);
+        coverAnimator->SetInteger("Level", step.level);
+        Step();
+        EXPECT_EQ(a->activeSelf(), step.a);
+        EXPECT_EQ(c->activeSelf(), step.c);
+    }
+    std::size_t reports = 0;
+    for (const auto& line : log().lines()) {
+        reports += line.text.find("'Gone'") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(reports, 1u) << "entered twice, reported once";
+}
+
 // --- bad files ---
 
 struct BadFile {
@@ -241,6 +290,14 @@ TEST(AnimatorControllerFile, BadValuesNameTheFileThePathAndTheProblem) {
          "/layers/0/states/0/loop", "unknown member"},
         {"bad next", R"({"layers": [{"name": "Base", "states": [{"name": "A", "next": "Q"}]}]})",
          "/layers/0/states/0/next", "no state \"Q\""},
+        {"object without a path",
+         R"({"clips": [{"name": "c", "objects": [{"active": false}]}],
+             "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c"}]}]})",
+         "/clips/0/objects/0", "needs the object's \"path\""},
+        {"object shown by a number",
+         R"({"clips": [{"name": "c", "objects": [{"path": "P", "active": 1}]}],
+             "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c"}]}]})",
+         "/clips/0/objects/0/active", "expected a boolean"},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.name);
