@@ -70,6 +70,8 @@ TEST_F(ArtefactScreenDrawTest, TheButtonItsBadgeTheFiguresAndTheScreenAreDrawn) 
     Restart();
     OnFirstMap();
     Find<Dunmere::UIManager>()->ShowArtifactPastille();
+    // A player with artefacts has long lifted the fog that a new map lays over the figures.
+    FindPath("Fog")->SetActive(false);
     Step();
     frame.Resize(kScreen.x, kScreen.y);
     DrawAndKeep("button");
