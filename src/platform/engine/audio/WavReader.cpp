@@ -132,7 +132,11 @@ std::vector<std::uint8_t> WriteWav(const PcmData& pcm) {
     const auto dataSize = static_cast<std::uint32_t>(pcm.samples.size() * 2);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataSize);
-    const auto tag = [&out](const char* text) { out.insert(out.end(), text, text + 4); };
+    const auto tag = [&out](const char* text) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<std::uint8_t>(text[i]));
+        }
+    };
     const auto u16 = [&out](std::uint32_t value) {
         out.push_back(static_cast<std::uint8_t>(value & 0xFF));
         out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));

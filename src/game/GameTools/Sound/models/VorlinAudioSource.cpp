@@ -17,7 +17,7 @@ std::string IdentifiedAudioClip::ToString() const {
 }
 
 VorlinAudioSource::~VorlinAudioSource() {
-    if (_stopSequence) {
+    if (IsWatching()) {
         _stopSequence->StopNow();
     }
 }
@@ -88,7 +88,7 @@ void VorlinAudioSource::Stop() {
     }
     isStopped_ = true;
     SoundManager::Stop(this);
-    if (_stopSequence) {
+    if (IsWatching()) {
         _stopSequence->StopNow();
     }
     if (AudioSource) {
