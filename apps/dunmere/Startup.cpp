@@ -1,9 +1,14 @@
 #include "dunmere/Startup.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <utility>
+
+#include "devtools/DevtoolsTypes.h"
 
 #include "game/GameTypes.h"
 #include "platform/PlatformTypes.h"
+#include "platform/engine/SceneSystem.h"
 #include "sdk/SdkHooks.h"
 #include "sdk/SdkTypes.h"
 
@@ -13,6 +18,7 @@ void ComposeProgram() {
     Engine::RegisterEngineTypes();
     Vorlin::RegisterSdkTypes();
     RegisterGameTypes();
+    Vorlin::DevTools::RegisterDevtoolsTypes();
     Vorlin::InstallSdkHooks();
 }
 
@@ -20,6 +26,26 @@ std::unique_ptr<Engine::Runtime> StartProgram(Engine::RuntimeOptions options) {
     ComposeProgram();
     auto runtime = std::make_unique<Engine::Runtime>(std::move(options));
     runtime->LoadFirstScene();
+    return runtime;
+}
+
+std::unique_ptr<Engine::Runtime> StartProgramWithScene(Engine::RuntimeOptions options,
+                                                       const std::string& firstScene) {
+    if (firstScene.empty()) {
+        return StartProgram(std::move(options));
+    }
+    ComposeProgram();
+    auto runtime = std::make_unique<Engine::Runtime>(std::move(options));
+    const auto& build = runtime->scenes().buildList();
+    if (std::find(build.begin(), build.end(), firstScene) == build.end()) {
+        std::string names;
+        for (const auto& name : build) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        throw std::invalid_argument("--scene: \"" + firstScene + "\" is not in the build list (" +
+                                    names + ")");
+    }
+    runtime->scenes().LoadNow(firstScene, Engine::LoadSceneMode::Single);
     return runtime;
 }
 

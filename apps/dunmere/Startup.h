@@ -5,6 +5,7 @@
 //   auto runtime = Dunmere::StartProgram(std::move(options));   // composed, first scene loaded
 //   runtime->Run();
 #include <memory>
+#include <string>
 
 #include "platform/engine/Runtime.h"
 
@@ -18,5 +19,10 @@ void ComposeProgram();
 // ComposeProgram, then a runtime on these options with the build list's first scene loaded.
 // Throws what the runtime throws (AssetError for a bad scene file).
 [[nodiscard]] std::unique_ptr<Engine::Runtime> StartProgram(Engine::RuntimeOptions options);
+// StartProgram with the named scene of the build list loaded instead of the first (a
+// developer scene, say; empty: the first); std::invalid_argument, listing the build's scenes, for a
+// name not in it.
+[[nodiscard]] std::unique_ptr<Engine::Runtime> StartProgramWithScene(Engine::RuntimeOptions options,
+                                                                     const std::string& firstScene);
 
 }  // namespace Dunmere

@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    "Folder for saved data (default: $XDG_DATA_HOME/dunmere)");
     app.add_option("--seed", seed, "Seed of the engine's random source");
+    std::string scene;
+    app.add_option("--scene", scene,
+                   "Open this scene of the build list instead of the first (e.g. GameToolsCheck)");
     std::string windowSize = "540x960";
     bool touch = false;
     std::string screenshot;
@@ -94,7 +97,8 @@ int main(int argc, char** argv) {
     }
 
     try {
-        std::unique_ptr<Engine::Runtime> started = Dunmere::StartProgram(std::move(options));
+        std::unique_ptr<Engine::Runtime> started =
+            Dunmere::StartProgramWithScene(std::move(options), scene);
         Engine::Runtime& runtime = *started;
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);

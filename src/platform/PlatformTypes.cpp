@@ -1,5 +1,6 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/graphics/GraphicsTypes.h"
 #include "platform/engine/ui/UI.h"
 #include "platform/engine/world/WorldTypes.h"
@@ -13,6 +14,7 @@ void RegisterEngineTypes() {
     UI::RegisterTypes();
     RegisterGraphicsTypes();
     RegisterWorldTypes();
+    RegisterAudioTypes();
     // The vendor simulators' settings assets. (The console has no registered type.)
     Platform::RegisterAdMediationSimulatorTypes();
     Platform::RegisterStorePurchasingSimulatorTypes();

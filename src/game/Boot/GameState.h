@@ -1,8 +1,9 @@
 #pragma once
 // The game's process-wide state: the values that outlive a map scene and are shared by every map
 // of a run (the game manager's multipliers, the active map's key prefix and the progression
-// flags), and the tutorial flags that hold other features back while a tutorial runs. One
-// resettable place, so that a test (or a restarted run in the harness) starts clean.
+// flags), the sound manager's register and mute flags, and the tutorial flags that hold other
+// features back while a tutorial runs. One resettable place, so that a test (or a restarted run in
+// the harness) starts clean.
 //
 //   Dunmere::Game().game.profitMultiplier *= 2;
 //   if (Dunmere::Game().tutorial._isTuto) return;
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "game/GameTools/PoolRegistry.h"
+#include "game/GameTools/Sound/SoundManagerState.h"
 #include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Dunmere {
@@ -42,6 +44,7 @@ struct GameState {
     GameManagerStatics game;
     TutorialFlags tutorial;
     PoolRegistry pools;
+    Vorlin::Services::GameTools::Sound::SoundManagerState sound;
 };
 
 using GameStateSlot = Vorlin::Tools::ProcessState<GameState>;

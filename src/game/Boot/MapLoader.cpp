@@ -39,8 +39,22 @@ void MapLoader::Forget(const std::shared_ptr<Engine::AsyncOperation>& operation)
     }
 }
 
+bool MapLoader::IsDeveloperScene(const std::string& name) {
+    return name == "GameToolsCheck";
+}
+
+int MapLoader::MapsEnd() {
+    const int count = Engine::SceneManager::sceneCountInBuildSettings();
+    for (int index = 1; index < count; ++index) {
+        if (IsDeveloperScene(Engine::SceneManager::GetSceneNameByBuildIndex(index))) {
+            return index;
+        }
+    }
+    return count;
+}
+
 bool MapLoader::IsMapIndex(int index) {
-    return index >= 1 && index < Engine::SceneManager::sceneCountInBuildSettings();
+    return index >= 1 && index < MapsEnd();
 }
 
 void MapLoader::Awake() {
@@ -82,9 +96,9 @@ Engine::Routine MapLoader::FirstLoad() {
 
 void MapLoader::LoadNewMap(int index) {
     if (!IsMapIndex(index)) {
-        Engine::Debug::LogError(
-            "LoadNewMap: build index " + std::to_string(index) + " is not a map (maps are 1 to " +
-            std::to_string(Engine::SceneManager::sceneCountInBuildSettings() - 1) + ")");
+        Engine::Debug::LogError("LoadNewMap: build index " + std::to_string(index) +
+                                " is not a map (maps are 1 to " + std::to_string(MapsEnd() - 1) +
+                                ")");
         return;
     }
     if (isLoading()) {

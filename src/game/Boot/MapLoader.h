@@ -12,6 +12,7 @@
 // other index is refused with an error and stores nothing; a stored index that is not a map reads
 // as 1; a request while a map is loading is ignored with a warning. Main thread only.
 #include <memory>
+#include <string>
 
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Behaviour.h"
@@ -50,8 +51,12 @@ class MapLoader final : public Engine::Behaviour {
     // Polls of the front the first load made before it went on (for tools and tests).
     [[nodiscard]] int readinessPolls() const { return readinessPolls_; }
 
-    // Whether a build index is a map: 1 to the build list's size - 1.
+    // Whether a build index is a map: 1 up to the first developer scene (or the list's end).
     [[nodiscard]] static bool IsMapIndex(int index);
+    // The build index after the last map: the first developer scene's, else the list's size.
+    [[nodiscard]] static int MapsEnd();
+    // Developer scenes (opened with --scene) come after the maps in the build list.
+    [[nodiscard]] static bool IsDeveloperScene(const std::string& name);
 
   private:
     Engine::Routine FirstLoad();

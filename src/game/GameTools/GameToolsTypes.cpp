@@ -3,6 +3,7 @@
 #include "game/GameTools/AnalyticsManager.h"
 #include "game/GameTools/FeedbackHaptic/FeedbackBehaviour.h"
 #include "game/GameTools/PoolScript.h"
+#include "game/GameTools/Sound/SoundManagerComponent.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace Dunmere {
@@ -13,6 +14,7 @@ void RegisterGameToolsTypes() {
         .Field("isDebug", &AnalyticsManager::isDebug);
     Vorlin::Services::GameTools::FeedbackHaptic::RegisterFeedbackHapticTypes();
     RegisterPoolTypes();
+    Vorlin::Services::GameTools::Sound::RegisterSoundTypes();
 }
 
 }  // namespace Dunmere

@@ -11,6 +11,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/animation/AnimatorControllerFile.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/graphics/Texture.h"
 
@@ -197,6 +198,42 @@ Sprite* ResourceStore::ReadSprite(const std::string& path) {
     return raw;
 }
 
+AudioClip* ResourceStore::ReadAudioClip(const std::string& path) {
+    if (const auto it = clips_.find(path); it != clips_.end()) {
+        return it->second.get();
+    }
+    const std::string display = "Resources/" + path + ".wav";
+    const auto file = resources_ / (path + ".wav");
+    if (!IsSafeRelativePath(path) || !std::filesystem::is_regular_file(file)) {
+        throw AssetError(display, "", "audio clip not found");
+    }
+    std::unique_ptr<AudioClip> clip;
+    try {
+        clip = AudioClip::Load(file, display);
+    } catch (const WavError& error) {
+        // The reader's text starts with the file already.
+        std::string problem = error.what();
+        if (problem.rfind(display + ": ", 0) == 0) {
+            problem.erase(0, display.size() + 2);
+        }
+        throw AssetError(display, "", problem);
+    }
+    clip->SetName(std::filesystem::path(path).filename().string());
+    clip->SetAssetPath(path);
+    AudioClip* raw = clip.get();
+    clips_.emplace(path, std::move(clip));
+    return raw;
+}
+
+AudioClip* ResourceStore::LoadAudioClip(const std::string& path) {
+    try {
+        return ReadAudioClip(path);
+    } catch (const AssetError& error) {
+        Debug::LogError(error.what());
+        return nullptr;
+    }
+}
+
 Sprite* ResourceStore::LoadSprite(const std::string& path) {
     try {
         return ReadSprite(path);
@@ -225,6 +262,21 @@ AssetLookup ResourceStore::FindAsset(const std::string& path) {
             found.asset = ReadSprite(path);
             found.kind = "Sprite";
             return found;
+        } else if (IsSafeRelativePath(path) &&
+                   std::filesystem::is_regular_file(resources_ / (path + ".wav"))) {
+            found.asset = ReadAudioClip(path);
+            found.kind = "AudioClip";
+            return found;
+        } else if (const auto slash = path.rfind('/');
+                   slash != std::string::npos && slash > 0 && AssetExists(path.substr(0, slash))) {
+            ScriptableObject* owner =
+                ReadAsset(path.substr(0, slash), *TypeRegistry::Global().Find<ScriptableObject>());
+            found.asset = owner->FindSubAsset(path.substr(slash + 1));
+            if (found.asset == nullptr) {
+                found.problem = "asset \"" + path.substr(0, slash) + "\" has no part named \"" +
+                                path.substr(slash + 1) + "\"";
+                return found;
+            }
         } else {
             found.problem = "asset \"" + path + "\" not found";
             return found;
@@ -312,6 +364,10 @@ bool Resources::Exists(const std::string& path) {
 
 Sprite* Resources::LoadSprite(const std::string& path) {
     return Runtime::Require().resources().LoadSprite(path);
+}
+
+AudioClip* Resources::LoadAudioClip(const std::string& path) {
+    return Runtime::Require().resources().LoadAudioClip(path);
 }
 
 GameObject* Resources::LoadTemplate(const std::string& path) {

@@ -19,6 +19,7 @@ class Runtime;
 class TypeInfo;
 
 class Sprite;
+class AudioClip;
 
 // What {"asset": path} in an authored file names, whatever its kind; see ResourceStore::FindAsset.
 struct AssetLookup {
@@ -40,8 +41,9 @@ class ResourceStore {
     [[nodiscard]] bool AssetExists(const std::string& path) const;
     // The one resolution of an asset path for authored files: "Resources/<path>.json" is a
     // settings asset (it has a "type") or an animator controller (it has none);
-    // "Resources/<path>.png" is a sprite of the whole image (its texture goes with it).
-    // A missing or bad file gives the problem instead of an asset.
+    // "Resources/<path>.png" is a sprite of the whole image (its texture goes with it);
+    // "Resources/<path>.wav" an audio clip; "<asset path>/<name>" a named part of a settings
+    // asset (a mixer's group). A missing or bad file gives the problem instead of an asset.
     [[nodiscard]] AssetLookup FindAsset(const std::string& path);
     // Finds the asset and hands it to a field's accept (a sprite's texture too, for texture
     // fields); the problem, or an empty text when the field took it.
@@ -49,6 +51,8 @@ class ResourceStore {
                                            const std::function<bool(Object*)>& accept);
     // The sprite of "Resources/<path>.png"; null (logged) when absent or not an image.
     Sprite* LoadSprite(const std::string& path);
+    // The clip of "Resources/<path>.wav"; null (logged, naming the file) when absent or bad.
+    AudioClip* LoadAudioClip(const std::string& path);
     // The root of the template "templates/<path>.json"; null (logged) when absent or bad.
     GameObject* LoadTemplate(const std::string& path);
     // A text file under "Resources/", by exact path or with ".json" or ".txt" added.
@@ -58,6 +62,7 @@ class ResourceStore {
     // As LoadAsset, but an absent or bad file is an AssetError.
     ScriptableObject* ReadAsset(const std::string& path, const TypeInfo& expected);
     Sprite* ReadSprite(const std::string& path);
+    AudioClip* ReadAudioClip(const std::string& path);
 
     Runtime& runtime_;
     std::filesystem::path resources_;
@@ -65,6 +70,7 @@ class ResourceStore {
     std::map<std::string, std::unique_ptr<ScriptableObject>> assets_;
     std::map<std::string, GameObject*> templates_;
     std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+    std::map<std::string, std::unique_ptr<AudioClip>> clips_;
 };
 
 class Resources {
@@ -77,6 +83,7 @@ class Resources {
     [[nodiscard]] static bool Exists(const std::string& path);
     static GameObject* LoadTemplate(const std::string& path);
     static Sprite* LoadSprite(const std::string& path);
+    static AudioClip* LoadAudioClip(const std::string& path);
     [[nodiscard]] static std::optional<std::string> LoadText(const std::string& path);
 
   private:

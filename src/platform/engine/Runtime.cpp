@@ -235,6 +235,7 @@ void Runtime::RunPhase(FramePhase phase) {
             return;
         case FramePhase::Animation:
         case FramePhase::Navigation:
+        case FramePhase::Audio:
         case FramePhase::Draw:
             break;  // the systems' and the program's hooks only
     }

@@ -57,6 +57,7 @@ enum class FramePhase : std::uint8_t {
     Animation,       // animators advance (clip events fire)
     Navigation,      // navigation agents advance
     LateUpdate,      // LateUpdate
+    Audio,           // audio sources advance by the unscaled time; the output gets the voices
     Destroys,        // deferred destroys
     SceneLoads,      // completion of asynchronous scene loads; destroyed objects are freed
     SettingsCommit,  // the frame's saved-settings writes are committed

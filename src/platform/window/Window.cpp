@@ -15,6 +15,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/world/Screen.h"
 #include "platform/window/AdOverlays.h"
+#include "platform/window/AudioDevice.h"
 #include "platform/window/FrameDrawer.h"
 #include "platform/window/InputTranslator.h"
 
@@ -73,6 +74,8 @@ struct Window::Impl {
     Connection inputHook;
     Connection drawHook;
     std::uint64_t framesDrawn = 0;
+    // Before the video goes: SDL is quit with the last of its subsystems.
+    std::unique_ptr<AudioAttachment> audio;
 
     explicit Impl(Runtime& owner) : runtime(owner) {}
 
@@ -157,6 +160,7 @@ Window::Window(Runtime& runtime, WindowOptions options) : impl_(std::make_unique
 
     impl.inputHook = runtime.AddPhaseHook(FramePhase::Input, [&impl] { impl.PollEvents(); });
     impl.drawHook = runtime.AddPhaseHook(FramePhase::Draw, [&impl] { impl.DrawFrame(); });
+    impl.audio = std::make_unique<AudioAttachment>(runtime);
 }
 
 Window::~Window() = default;

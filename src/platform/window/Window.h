@@ -4,6 +4,7 @@
 // phase (SDL's events through the InputTranslator) and Draw phase (the FrameDrawer, then present;
 // nothing while minimised), and keeps the screen's size and dpi in step with the window. Its
 // overlays (Overlay.h) start with the simulators' stand-ins; more can be added.
+// Sound goes to an SDL audio device when one can be had (AudioDevice.h).
 // Pacing stays with Runtime::Run, which sleeps out each frame's period.
 #include <cstdint>
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BootTest.h"
+#include "game/Boot/MapLoader.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
@@ -23,10 +24,14 @@ using ScenesTest = BootTest;
 
 TEST_F(ScenesTest, TheBuildListIsTheBootstrapAndTwoMapsAndEachLoads) {
     BootOnFirstMap();
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
     EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(0), "Bootstrap");
     EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(1), "Map0");
     EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(2), "Map1");
+    // The developer scene comes after the maps and is none of them.
+    EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(3), "GameToolsCheck");
+    EXPECT_EQ(Dunmere::MapLoader::MapsEnd(), 3);
+    EXPECT_FALSE(Dunmere::MapLoader::IsMapIndex(3));
     for (const int index : {2, 1}) {
         SCOPED_TRACE(index);
         SceneManager::LoadScene(index);

@@ -14,6 +14,7 @@
 #include "../Boot/BootTest.h"
 #include "game/Boot/GameState.h"
 #include "game/Boot/InitOrder.h"
+#include "game/Boot/MapLoader.h"
 #include "game/Economy/BigInteger.h"
 #include "game/Economy/CoinMath.h"
 #include "game/Economy/CurrencyManager.h"
@@ -479,7 +480,7 @@ TEST_F(WorkersMapTest, EveryShippedMapKeepsTheWorldsDataRules) {
     // Top levels of the upgraders' tables: the speed upgrade's and the worker upgrade's.
     constexpr int kSpeedLevels = 30;
     constexpr int kWorkerLevelMax = 25;
-    for (int index = 1; index < Engine::SceneManager::sceneCountInBuildSettings(); ++index) {
+    for (int index = 1; index < Dunmere::MapLoader::MapsEnd(); ++index) {
         if (index != 1) {
             Engine::SceneManager::LoadScene(index);
             ASSERT_TRUE(StepUntilMap(index));
