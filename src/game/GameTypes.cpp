@@ -5,6 +5,7 @@
 #include "game/Excavation/ExcavationTypes.h"
 #include "game/GameTools/GameToolsTypes.h"
 #include "game/Upgrades/UpgradesTypes.h"
+#include "game/View/Effects/EffectsTypes.h"
 #include "game/World/WorldTypes.h"
 #include "sdk/SdkTypes.h"
 
@@ -17,4 +18,5 @@ void RegisterGameTypes() {
     Dunmere::RegisterWorldTypes();
     Dunmere::RegisterExcavationTypes();
     Dunmere::RegisterUpgradesTypes();
+    Dunmere::RegisterEffectsTypes();
 }
