@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "devtools/GameToolsCheck/EffectsGeneratorsTypes.h"
 #include "game/GameTypes.h"
 #include "platform/PlatformTypes.h"
 #include "sdk/SdkHooks.h"
@@ -13,6 +14,7 @@ void ComposeProgram() {
     Engine::RegisterEngineTypes();
     Vorlin::RegisterSdkTypes();
     RegisterGameTypes();
+    Vorlin::DevTools::GameToolsCheck::RegisterEffectsGeneratorsCheckTypes();
     Vorlin::InstallSdkHooks();
 }
 

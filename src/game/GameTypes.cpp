@@ -4,6 +4,7 @@
 #include "game/Economy/EconomyTypes.h"
 #include "game/Excavation/ExcavationTypes.h"
 #include "game/GameTools/GameToolsTypes.h"
+#include "game/GameTools/LevelGenerator/LevelGeneratorTypes.h"
 #include "game/Upgrades/UpgradesTypes.h"
 #include "game/View/Effects/EffectsTypes.h"
 #include "game/World/WorldTypes.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
     Dunmere::RegisterBootTypes();
     Dunmere::RegisterEconomyTypes();
     Dunmere::RegisterGameToolsTypes();
+    Vorlin::Services::GameTools::LevelGenerator::RegisterLevelGeneratorTypes();
     Dunmere::RegisterWorldTypes();
     Dunmere::RegisterExcavationTypes();
     Dunmere::RegisterUpgradesTypes();
