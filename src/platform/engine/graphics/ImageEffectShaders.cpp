@@ -29,11 +29,76 @@ glm::vec2 Param2(const ShaderPass& pass, const char* name) {
     return {std::isfinite(value.x) ? value.x : 0.0f, std::isfinite(value.y) ? value.y : 0.0f};
 }
 
-// The source pixel nearest to (x, y) in pixels, clamped to the edges.
-const Color32& SourceAt(const ImageView& source, float x, float y) {
-    const int px = std::clamp(static_cast<int>(std::floor(x)), 0, source.width - 1);
-    const int py = std::clamp(static_cast<int>(std::floor(y)), 0, source.height - 1);
+// v clamped to lo..hi; NaN gives lo.
+inline float ClampCoordinate(float v, float lo, float hi) {
+    return v > lo ? (v < hi ? v : hi) : lo;
+}
+
+// The source pixel nearest to (x, y) in pixels, clamped to the edges. (No std::floor: without
+// SSE4.1 it is a library call, and the coordinates are clamped to be non-negative first.)
+inline const Color32& SourceAt(const ImageView& source, float x, float y) {
+    const int px = static_cast<int>(ClampCoordinate(x, 0.0f, static_cast<float>(source.width - 1)));
+    const int py =
+        static_cast<int>(ClampCoordinate(y, 0.0f, static_cast<float>(source.height - 1)));
     return source.At(px, py);
+}
+
+// The fraction of t in 0..1 (repeat); far-off or non-finite values give 0.
+inline float Wrap01(float t) {
+    if (!(t > -1.0e7f && t < 1.0e7f)) {
+        return 0.0f;
+    }
+    const float f = t - static_cast<float>(static_cast<int>(t));
+    return f < 0.0f ? f + 1.0f : f;
+}
+
+// The texel row or column of each output column or row: the nearest texel to
+// (i + 0.5) / count x scale + offset, repeated outside 0..1.
+std::vector<int> RepeatedTexels(int count, int texels, float scale, float offset) {
+    std::vector<int> indices(static_cast<std::size_t>(count));
+    const float step = 1.0f / static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) * step * scale + offset;
+        indices[static_cast<std::size_t>(i)] =
+            std::min(static_cast<int>(Wrap01(t) * static_cast<float>(texels)), texels - 1);
+    }
+    return indices;
+}
+
+// Sums of pixels by channel, two channels to a 32-bit word (each in 16 bits): up to 257 pixels.
+// Works on byte positions, so it does not depend on the machine's byte order.
+struct ChannelSums {
+    std::uint32_t even = 0;  // bytes 0 and 2
+    std::uint32_t odd = 0;   // bytes 1 and 3
+
+    void Add(const Color32& c) {
+        std::uint32_t word;
+        std::memcpy(&word, &c, sizeof word);
+        even += word & 0x00FF00FFu;
+        odd += (word >> 8) & 0x00FF00FFu;
+    }
+    // The mean of eight added pixels.
+    [[nodiscard]] Color32 MeanOfEight() const {
+        const std::uint32_t word = ((even >> 3) & 0x00FF00FFu) | (((odd >> 3) & 0x00FF00FFu) << 8);
+        unsigned char bytes[4];
+        std::memcpy(bytes, &word, sizeof bytes);
+        return {bytes[0], bytes[1], bytes[2], bytes[3]};
+    }
+};
+
+// sin(pi t) for t in 0..1, within 0.002 (Bhaskara's rational form).
+inline float SinPi01(float t) {
+    const float q = t * (1.0f - t);
+    return 16.0f * q / (5.0f - 4.0f * q);
+}
+
+// The nearest pixel of a texture at (u, v), repeated outside 0..1.
+inline const Color32& SampleRepeat(const ImageView& image, float u, float v) {
+    const int x =
+        std::min(static_cast<int>(Wrap01(u) * static_cast<float>(image.width)), image.width - 1);
+    const int y =
+        std::min(static_cast<int>(Wrap01(v) * static_cast<float>(image.height)), image.height - 1);
+    return image.At(x, y);
 }
 
 }  // namespace
@@ -57,34 +122,53 @@ void DirectionalBlur(const ShaderPass& pass) {
     const float cy = centre.y * static_cast<float>(source.height);
     const float diagonal =
         std::hypot(static_cast<float>(source.width), static_cast<float>(source.height));
-    constexpr int kTaps = 8;
+    constexpr int kTaps = 8;  // MeanOfEight
+    // The streak is length x distance / diagonal pixels long, pointing back toward the centre:
+    // tap i samples at p - d x (i x perTap), the same fraction of d for every pixel. Pixels whose
+    // streak is under half a pixel are copied.
+    const float perTap = length / diagonal / static_cast<float>(kTaps - 1);
+    const float still = 0.5f * diagonal / length;
+    const float stillSquared = still * still;
+    // A margin for the fixed-point walk's rounding (under 1/8000 of a pixel over the streak).
+    constexpr float kMargin = 0.01f;
+    const float maxX = static_cast<float>(source.width) - kMargin;
+    const float maxY = static_cast<float>(source.height) - kMargin;
+    const Color32* pixels = source.pixels;
+    const auto stride = static_cast<std::size_t>(source.width);
     Color32* out = pass.destination;
     for (int y = 0; y < source.height; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
+        const float dy = py - cy;
         for (int x = 0; x < source.width; ++x, ++out) {
             const float px = static_cast<float>(x) + 0.5f;
             const float dx = px - cx;
-            const float dy = py - cy;
-            const float distance = std::sqrt(dx * dx + dy * dy);
-            // The streak grows with the distance from the centre, pointing back toward it.
-            const float streak = length * distance / diagonal;
-            if (streak < 0.5f || distance <= 0.0f) {
+            if (dx * dx + dy * dy < stillSquared) {
                 *out = source.At(x, y);
                 continue;
             }
-            const float step = streak / static_cast<float>(kTaps - 1) / distance;
-            unsigned r = 0, g = 0, b = 0, a = 0;
-            for (int tap = 0; tap < kTaps; ++tap) {
-                const float back = step * static_cast<float>(tap);
-                const Color32& c = SourceAt(source, px - dx * back, py - dy * back);
-                r += c.r;
-                g += c.g;
-                b += c.b;
-                a += c.a;
+            const float stepX = dx * perTap;
+            const float stepY = dy * perTap;
+            const float lastX = px - stepX * static_cast<float>(kTaps - 1);
+            const float lastY = py - stepY * static_cast<float>(kTaps - 1);
+            ChannelSums sums;
+            if (lastX >= kMargin && lastX < maxX && lastY >= kMargin && lastY < maxY) {
+                // The whole streak is inside (both ends are, and it is straight): walk it in 16.16
+                // fixed point, with no clamping.
+                std::int32_t fx = static_cast<std::int32_t>(px * 65536.0f);
+                std::int32_t fy = static_cast<std::int32_t>(py * 65536.0f);
+                const auto sx = static_cast<std::int32_t>(stepX * 65536.0f);
+                const auto sy = static_cast<std::int32_t>(stepY * 65536.0f);
+                for (int tap = 0; tap < kTaps; ++tap, fx -= sx, fy -= sy) {
+                    sums.Add(pixels[static_cast<std::size_t>(fy >> 16) * stride +
+                                    static_cast<std::size_t>(fx >> 16)]);
+                }
+            } else {
+                for (int tap = 0; tap < kTaps; ++tap) {
+                    const float back = static_cast<float>(tap);
+                    sums.Add(SourceAt(source, px - stepX * back, py - stepY * back));
+                }
             }
-            *out =
-                Color32(static_cast<std::uint8_t>(r / kTaps), static_cast<std::uint8_t>(g / kTaps),
-                        static_cast<std::uint8_t>(b / kTaps), static_cast<std::uint8_t>(a / kTaps));
+            *out = sums.MeanOfEight();
         }
     }
 }
@@ -101,17 +185,21 @@ void Deform(const ShaderPass& pass) {
     }
     const glm::vec2 offset = Param2(pass, "_Offset");
     const glm::vec2 scale = Param2(pass, "_Scale");
-    const float w = static_cast<float>(source.width);
-    const float h = static_cast<float>(source.height);
+    const std::vector<int> maskX = RepeatedTexels(source.width, mask.width, scale.x, offset.x);
+    const std::vector<int> maskY = RepeatedTexels(source.height, mask.height, scale.y, offset.y);
+    // A channel's distance from one half, as a displacement in pixels: (c / 255 - 0.5) x 2 x
+    // strength of the picture's size.
+    const float perStepX = 2.0f * strength / 255.0f * static_cast<float>(source.width);
+    const float perStepY = 2.0f * strength / 255.0f * static_cast<float>(source.height);
     Color32* out = pass.destination;
     for (int y = 0; y < source.height; ++y) {
-        const float v = (static_cast<float>(y) + 0.5f) / h;
+        const float py = static_cast<float>(y) + 0.5f;
+        const int my = maskY[static_cast<std::size_t>(y)];
         for (int x = 0; x < source.width; ++x, ++out) {
-            const float u = (static_cast<float>(x) + 0.5f) / w;
-            const Color32 m = mask.SampleRepeat(u * scale.x + offset.x, v * scale.y + offset.y);
-            const float du = (static_cast<float>(m.r) / 255.0f - 0.5f) * 2.0f * strength;
-            const float dv = (static_cast<float>(m.g) / 255.0f - 0.5f) * 2.0f * strength;
-            *out = SourceAt(source, (u + du) * w, (v + dv) * h);
+            const Color32& m = mask.At(maskX[static_cast<std::size_t>(x)], my);
+            const float px = static_cast<float>(x) + 0.5f;
+            *out = SourceAt(source, px + (static_cast<float>(m.r) - 127.5f) * perStepX,
+                            py + (static_cast<float>(m.g) - 127.5f) * perStepY);
         }
     }
 }
@@ -128,23 +216,32 @@ void ShockWave(const ShaderPass& pass) {
     const glm::vec2 origin = Param2(pass, "_Origin");
     const float w = static_cast<float>(source.width);
     const float h = static_cast<float>(source.height);
-    const float aspect = w / h;
+    // Distances in screen heights (pixels / h), so that the ring is round.
+    const float ox = origin.x * w;
+    const float oy = origin.y * h;
+    const float invH = 1.0f / h;
+    // Only the ring between radius - width and radius moves: test squared distances first.
+    const float outerSquared = radius * radius;
+    const float inner = std::max(radius - width, 0.0f);
+    const float innerSquared = inner * inner;
+    const float invWidth = 1.0f / width;
     Color32* out = pass.destination;
     for (int y = 0; y < source.height; ++y) {
-        const float v = (static_cast<float>(y) + 0.5f) / h;
-        const float dy = v - origin.y;
+        const float py = static_cast<float>(y) + 0.5f;
+        const float dy = (py - oy) * invH;
         for (int x = 0; x < source.width; ++x, ++out) {
-            const float u = (static_cast<float>(x) + 0.5f) / w;
-            // Distances in screen heights, so that the ring is round.
-            const float dx = (u - origin.x) * aspect;
-            const float distance = std::sqrt(dx * dx + dy * dy);
-            const float inside = (radius - distance) / width;
-            if (inside < 0.0f || inside > 1.0f || distance <= 0.0f) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float dx = (px - ox) * invH;
+            const float squared = dx * dx + dy * dy;
+            if (squared > outerSquared || squared < innerSquared || squared <= 0.0f) {
                 *out = source.At(x, y);
                 continue;
             }
-            const float push = force * std::sin(std::numbers::pi_v<float> * inside) / distance;
-            *out = SourceAt(source, (u - dx * push / aspect) * w, (v - dy * push) * h);
+            const float distance = std::sqrt(squared);
+            const float inside = (radius - distance) * invWidth;
+            // Pushed outward: the pixel shows what lies nearer the origin, by up to force.
+            const float push = force * SinPi01(ClampCoordinate(inside, 0.0f, 1.0f)) / distance * h;
+            *out = SourceAt(source, px - dx * push, py - dy * push);
         }
     }
 }
@@ -161,24 +258,18 @@ void Dissolve(const ShaderPass& pass) {
     const glm::vec2 scale = Param2(pass, "_Scale");
     const float edge = 0.08f * std::max(Param(pass, "_Gradient"), 0.0f);
     const Color32 edgeColour = Color32::From(pass.material->GetColor("_DissolveColor"));
-    const float w = static_cast<float>(source.width);
-    const float h = static_cast<float>(source.height);
+    const std::vector<int> maskX = RepeatedTexels(source.width, mask.width, scale.x, offset.x);
+    const std::vector<int> maskY = RepeatedTexels(source.height, mask.height, scale.y, offset.y);
+    // Thresholds on the mask's red, 0..255: below cut is clear, below edgeEnd the edge colour.
+    const float cut = progress * 255.0f;
+    const float edgeEnd = (progress + edge) * 255.0f;
     Color32* out = pass.destination;
+    const Color32* in = source.pixels;
     for (int y = 0; y < source.height; ++y) {
-        const float v = (static_cast<float>(y) + 0.5f) / h;
-        for (int x = 0; x < source.width; ++x, ++out) {
-            const float u = (static_cast<float>(x) + 0.5f) / w;
-            const float m =
-                static_cast<float>(
-                    mask.SampleRepeat(u * scale.x + offset.x, v * scale.y + offset.y).r) /
-                255.0f;
-            if (m < progress) {
-                *out = Color32();
-            } else if (m < progress + edge) {
-                *out = edgeColour;
-            } else {
-                *out = source.At(x, y);
-            }
+        const Color32* maskRow = &mask.At(0, maskY[static_cast<std::size_t>(y)]);
+        for (int x = 0; x < source.width; ++x, ++out, ++in) {
+            const auto m = static_cast<float>(maskRow[maskX[static_cast<std::size_t>(x)]].r);
+            *out = m < cut ? Color32() : (m < edgeEnd ? edgeColour : *in);
         }
     }
 }

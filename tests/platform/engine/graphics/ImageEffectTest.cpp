@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -109,6 +110,19 @@ TEST_F(ImageEffectTest, EachBuiltInShaderKeepsItsInputAtProgressZeroAndChangesIt
         EXPECT_NE(Run(material), Picture());
     }
     EXPECT_EQ(Shader::Find("Effects/NoSuchShader"), nullptr);
+}
+
+TEST_F(ImageEffectTest, TheBlurReadsOnlyInsideThePictureWhereverItsCentreIs) {
+    Material material(Shader::Find("Effects/DirectionalBlur"));
+    material.SetFloat("_Progress", 500.0f);
+    const glm::vec4 centres[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {-5, 3, 0, 0}, {0.5f, 0.5f, 0, 0}};
+    for (const glm::vec4& centre : centres) {
+        material.SetVector("_Center", centre);
+        const std::vector<Color32> out = Run(material);
+        EXPECT_NE(out, Picture()) << centre.x << ", " << centre.y;
+        // Every pixel is a mean of opaque pixels.
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](Color32 c) { return c.a == 255; }));
+    }
 }
 
 TEST_F(ImageEffectTest, DissolveCutsBelowProgressAndColoursTheEdge) {
