@@ -25,7 +25,7 @@ float EffectCurves::ShockWaveProgress(float phase) {
 }
 
 float EffectCurves::DissolveProgress(float phase) {
-    return 0.6f * std::sin(std::numbers::pi_v<float> * phase);
+    return 0.25f * std::sin(std::numbers::pi_v<float> * phase);
 }
 
 void EffectsCheckDriver::Update() {
