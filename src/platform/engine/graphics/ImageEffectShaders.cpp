@@ -92,15 +92,6 @@ inline float SinPi01(float t) {
     return 16.0f * q / (5.0f - 4.0f * q);
 }
 
-// The nearest pixel of a texture at (u, v), repeated outside 0..1.
-inline const Color32& SampleRepeat(const ImageView& image, float u, float v) {
-    const int x =
-        std::min(static_cast<int>(Wrap01(u) * static_cast<float>(image.width)), image.width - 1);
-    const int y =
-        std::min(static_cast<int>(Wrap01(v) * static_cast<float>(image.height)), image.height - 1);
-    return image.At(x, y);
-}
-
 }  // namespace
 
 std::vector<std::pair<std::string, Shader::Program>> Programs() {
@@ -112,14 +103,15 @@ std::vector<std::pair<std::string, Shader::Program>> Programs() {
 
 void DirectionalBlur(const ShaderPass& pass) {
     const ImageView& source = pass.source;
-    const float length = Param(pass, "_Progress");
+    // Beyond a million pixels every streak spans the picture anyway.
+    const float length = std::min(Param(pass, "_Progress"), 1.0e6f);
     if (!(length > 0.0f)) {
         CopyInput(pass);
         return;
     }
     const glm::vec2 centre = Param2(pass, "_Center");
-    const float cx = centre.x * static_cast<float>(source.width);
-    const float cy = centre.y * static_cast<float>(source.height);
+    const float cx = ClampCoordinate(centre.x, -1.0e4f, 1.0e4f) * static_cast<float>(source.width);
+    const float cy = ClampCoordinate(centre.y, -1.0e4f, 1.0e4f) * static_cast<float>(source.height);
     const float diagonal =
         std::hypot(static_cast<float>(source.width), static_cast<float>(source.height));
     constexpr int kTaps = 8;  // MeanOfEight
@@ -129,40 +121,47 @@ void DirectionalBlur(const ShaderPass& pass) {
     const float perTap = length / diagonal / static_cast<float>(kTaps - 1);
     const float still = 0.5f * diagonal / length;
     const float stillSquared = still * still;
-    // A margin for the fixed-point walk's rounding (under 1/8000 of a pixel over the streak).
-    constexpr float kMargin = 0.01f;
-    const float maxX = static_cast<float>(source.width) - kMargin;
-    const float maxY = static_cast<float>(source.height) - kMargin;
+    // Along a row the sample positions move linearly with x: walk them in 16.16 fixed point.
+    constexpr double kOne = 65536.0;
+    const auto fixedOf = [](double v) { return static_cast<std::int64_t>(std::floor(v * kOne)); };
+    // A margin for the walk's rounding, well under a pixel.
+    const std::int64_t low = static_cast<std::int64_t>(kOne / 64);
+    const std::int64_t highX = static_cast<std::int64_t>(source.width) * 65536 - low;
+    const std::int64_t highY = static_cast<std::int64_t>(source.height) * 65536 - low;
+    const std::int64_t stepPerX = fixedOf(perTap);  // how much a tap's step grows per pixel
     const Color32* pixels = source.pixels;
     const auto stride = static_cast<std::size_t>(source.width);
     Color32* out = pass.destination;
     for (int y = 0; y < source.height; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         const float dy = py - cy;
-        for (int x = 0; x < source.width; ++x, ++out) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float dx = px - cx;
-            if (dx * dx + dy * dy < stillSquared) {
+        const float dySquared = dy * dy;
+        const std::int64_t fy0 = fixedOf(py);
+        const std::int64_t sy = fixedOf(static_cast<double>(dy) * perTap);
+        const std::int64_t lastY = fy0 - sy * (kTaps - 1);
+        const bool rowInside = lastY >= low && lastY < highY;
+        float dx = 0.5f - cx;
+        std::int64_t fx0 = fixedOf(0.5);
+        std::int64_t sx = fixedOf(static_cast<double>(dx) * perTap);
+        for (int x = 0; x < source.width; ++x, ++out, dx += 1.0f, fx0 += 65536, sx += stepPerX) {
+            if (dx * dx + dySquared < stillSquared) {
                 *out = source.At(x, y);
                 continue;
             }
-            const float stepX = dx * perTap;
-            const float stepY = dy * perTap;
-            const float lastX = px - stepX * static_cast<float>(kTaps - 1);
-            const float lastY = py - stepY * static_cast<float>(kTaps - 1);
             ChannelSums sums;
-            if (lastX >= kMargin && lastX < maxX && lastY >= kMargin && lastY < maxY) {
-                // The whole streak is inside (both ends are, and it is straight): walk it in 16.16
-                // fixed point, with no clamping.
-                std::int32_t fx = static_cast<std::int32_t>(px * 65536.0f);
-                std::int32_t fy = static_cast<std::int32_t>(py * 65536.0f);
-                const auto sx = static_cast<std::int32_t>(stepX * 65536.0f);
-                const auto sy = static_cast<std::int32_t>(stepY * 65536.0f);
+            const std::int64_t lastX = fx0 - sx * (kTaps - 1);
+            if (rowInside && lastX >= low && lastX < highX) {
+                // The whole streak is inside (both ends are, and it is straight): no clamping.
+                std::int64_t fx = fx0;
+                std::int64_t fy = fy0;
                 for (int tap = 0; tap < kTaps; ++tap, fx -= sx, fy -= sy) {
                     sums.Add(pixels[static_cast<std::size_t>(fy >> 16) * stride +
                                     static_cast<std::size_t>(fx >> 16)]);
                 }
             } else {
+                const float px = static_cast<float>(x) + 0.5f;
+                const float stepX = dx * perTap;
+                const float stepY = dy * perTap;
                 for (int tap = 0; tap < kTaps; ++tap) {
                     const float back = static_cast<float>(tap);
                     sums.Add(SourceAt(source, px - stepX * back, py - stepY * back));

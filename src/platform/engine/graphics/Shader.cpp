@@ -1,7 +1,5 @@
 #include "platform/engine/graphics/Shader.h"
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 #include <utility>
 
@@ -25,17 +23,6 @@ const BuiltIns& BuiltInShaders() {
 }
 
 }  // namespace
-
-Color32 ImageView::SampleRepeat(float u, float v) const {
-    if (empty() || !std::isfinite(u) || !std::isfinite(v)) {
-        return {};
-    }
-    const float fu = u - std::floor(u);
-    const float fv = v - std::floor(v);
-    const int x = std::clamp(static_cast<int>(fu * static_cast<float>(width)), 0, width - 1);
-    const int y = std::clamp(static_cast<int>(fv * static_cast<float>(height)), 0, height - 1);
-    return At(x, y);
-}
 
 Shader::Shader(std::string name, Program program, bool supported)
     : name_(std::move(name)), program_(std::move(program)), supported_(supported) {}

@@ -21,7 +21,7 @@ namespace Engine {
 
 class Material;
 
-// A read-only view of an image's pixels (rows from the bottom up), sampled with wrap-around.
+// A read-only view of an image's pixels (rows from the bottom up).
 struct ImageView {
     int width = 0;
     int height = 0;
@@ -32,8 +32,6 @@ struct ImageView {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                       static_cast<std::size_t>(x)];
     }
-    // The nearest pixel to texture coordinates (u, v), repeated outside 0..1; clear when empty.
-    [[nodiscard]] Color32 SampleRepeat(float u, float v) const;
 };
 
 // What a program draws with: the source (already at the destination's size), the destination's
