@@ -1,5 +1,6 @@
 #include "devtools/DevtoolsTypes.h"
 
+#include "devtools/GameToolsCheck/EffectsGeneratorsTypes.h"
 #include "devtools/GameToolsCheck/SoundCheckController.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -18,6 +19,7 @@ void RegisterDevtoolsTypes() {
         .Method("PlayDrum", &SoundCheckController::PlayDrum)
         .Method("PlayFx", &SoundCheckController::PlayFx)
         .Method("Snapshot", &SoundCheckController::Snapshot);
+    GameToolsCheck::RegisterEffectsGeneratorsCheckTypes();
 }
 
 }  // namespace Vorlin::DevTools

@@ -31,7 +31,7 @@ struct ApplicationInfo {
     // The screen, as the window (or a test) sets it through Screen.
     int screenWidth = 1080;
     int screenHeight = 1920;
-    float screenDpi = 160.0f;
+    float screenDpi = 0.0f;  // unknown until the window reports its display
 };
 
 // The running runtime's application record, or the defaults when no runtime runs.

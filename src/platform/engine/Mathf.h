@@ -1,5 +1,6 @@
 #pragma once
-// Small scalar helpers the game's code uses everywhere: clamped interpolation and clamping.
+// Small scalar helpers the game's code uses everywhere: clamped interpolation, clamping and
+// smoothing.
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +32,25 @@ namespace Engine::Mathf {
         return target;
     }
     return current + (target > current ? maxDelta : -maxDelta);
+}
+
+// Critically damped smoothing of current toward target over about smoothTime seconds, keeping its
+// velocity between calls; never overshoots (past the target it stops there, at rest).
+[[nodiscard]] inline float SmoothDamp(float current, float target, float& velocity,
+                                      float smoothTime, float deltaTime) {
+    const float s = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / s;
+    const float x = omega * deltaTime;
+    const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * k;
+    float output = target + (change + temp) * k;
+    if ((target - current > 0.0f) == (output > target)) {
+        output = target;
+        velocity = 0.0f;
+    }
+    return output;
 }
 
 }  // namespace Engine::Mathf

@@ -22,6 +22,7 @@
 #include "platform/engine/graphics/MeshRenderer.h"
 #include "platform/engine/graphics/ParticleSystem.h"
 #include "platform/engine/graphics/RectTransform.h"
+#include "platform/engine/graphics/RenderTexture.h"
 #include "platform/engine/graphics/Sprite.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/TextMesh.h"
 #include "platform/engine/world/Camera.h"
+#include "platform/engine/world/ImageEffect.h"
 #include "platform/engine/world/Screen.h"
 #include "platform/window/Overlay.h"
 #include "platform/window/TextCache.h"
@@ -115,6 +117,9 @@ struct FrameDrawer::Impl final : OverlayPainter {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
     ~Impl() override {
+        if (effectTexture != nullptr) {
+            SDL_DestroyTexture(effectTexture);
+        }
         for (auto& [path, sprite] : sprites) {
             if (sprite.texture != nullptr) {
                 SDL_DestroyTexture(sprite.texture);
@@ -138,6 +143,11 @@ struct FrameDrawer::Impl final : OverlayPainter {
     std::vector<SDL_Vertex> batch;
     SDL_Texture* batchTexture = nullptr;
     bool geometryFailed = false;
+    // What a camera's image effects made of its frame, uploaded to be shown instead.
+    SDL_Texture* effectTexture = nullptr;
+    int effectWidth = 0;
+    int effectHeight = 0;
+    bool readBackFailed = false;
     bool software = false;
     int outputWidth = 0;
     int outputHeight = 0;
@@ -236,6 +246,7 @@ struct FrameDrawer::Impl final : OverlayPainter {
 
     void Draw(Runtime& runtime, const Overlays* overlays);
     void DrawCamera(Runtime& runtime, const Camera& camera, bool first);
+    void ApplyImageEffects(const Camera& camera);
     void DrawRenderer(const Camera& camera, const MeshRenderer& renderer);
     void DrawParticles(const Camera& camera, const ParticleSystem& system);
     void DrawUI(Runtime& runtime);
@@ -299,6 +310,9 @@ void FrameDrawer::Impl::Draw(Runtime& runtime, const Overlays* overlays) {
     }
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         DrawCamera(runtime, *cameras[i], i == 0);
+        if (HasImageEffects(*cameras[i])) {
+            ApplyImageEffects(*cameras[i]);
+        }
     }
     DrawUI(runtime);
     if (overlays != nullptr) {
@@ -371,6 +385,59 @@ void FrameDrawer::Impl::DrawCamera(Runtime& runtime, const Camera& camera, bool 
             DrawTexture(rendered.texture, place, ToSdl(item.text->color()));
         }
     }
+}
+
+// Reads what has been drawn so far back into RGBA (only for a camera with an image hook), hands
+// it to the camera's effects and shows their output over the whole frame.
+void FrameDrawer::Impl::ApplyImageEffects(const Camera& camera) {
+    Flush();
+    const int width = outputWidth;
+    const int height = outputHeight;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(Color32);
+    std::vector<Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                             static_cast<int>(rowBytes)) != 0) {
+        if (!readBackFailed) {
+            readBackFailed = true;
+            Debug::LogWarning(std::string("Cannot read the frame back for image effects: ") +
+                              SDL_GetError());
+        }
+        return;
+    }
+    // SDL's rows run from the top, the engine's from the bottom.
+    const auto flip = [&pixels, width, height] {
+        for (int y = 0; y < height / 2; ++y) {
+            std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                             pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * width,
+                             pixels.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width);
+        }
+    };
+    flip();
+    Texture2D frame(width, height);
+    frame.SetPixels32(pixels);
+    RenderTexture output(width, height);
+    RenderImageEffects(camera, frame, output);
+    RenderTexture* previous = RenderTexture::active();
+    RenderTexture::SetActive(&output);
+    frame.ReadPixels(Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), 0, 0);
+    RenderTexture::SetActive(previous);
+    pixels = frame.GetPixels32();
+    flip();
+    if (effectTexture == nullptr || effectWidth != width || effectHeight != height) {
+        if (effectTexture != nullptr) {
+            SDL_DestroyTexture(effectTexture);
+        }
+        effectTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height);
+        effectWidth = width;
+        effectHeight = height;
+        if (effectTexture == nullptr) {
+            return;
+        }
+        SDL_SetTextureBlendMode(effectTexture, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(effectTexture, nullptr, pixels.data(), static_cast<int>(rowBytes));
+    SDL_RenderCopy(renderer, effectTexture, nullptr, nullptr);
 }
 
 void FrameDrawer::Impl::DrawRenderer(const Camera& camera, const MeshRenderer& mesh) {

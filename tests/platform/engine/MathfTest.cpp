@@ -35,4 +35,31 @@ TEST(MathfTest, InterpolationAndClampingStayInRange) {
     EXPECT_EQ(Mathf::Clamp(12, 0, 10), 10);
 }
 
+TEST(MathfTest, SmoothDampFollowsTheDampedStepAndNeverOvershoots) {
+    // One step by hand: omega 2, x 0.2, k = 1 / 1.22108.
+    float velocity = 0.0f;
+    const float first = Mathf::SmoothDamp(0.0f, 1.0f, velocity, 1.0f, 0.1f);
+    EXPECT_NEAR(first, 1.0f - 1.2f / 1.22108f, 1e-6f);
+    EXPECT_NEAR(velocity, 0.4f / 1.22108f, 1e-6f);
+
+    // A velocity that would carry it past the target stops there, at rest.
+    velocity = 100.0f;
+    EXPECT_EQ(Mathf::SmoothDamp(0.0f, 1.0f, velocity, 1.0f, 0.1f), 1.0f);
+    EXPECT_EQ(velocity, 0.0f);
+    // A smooth time of 0 counts as 0.0001: all but there in one frame.
+    velocity = 0.0f;
+    EXPECT_NEAR(Mathf::SmoothDamp(3.0f, -2.0f, velocity, 0.0f, 0.016f), -2.0f, 1e-3f);
+
+    // Downward as upward: monotonic, never past the target.
+    float value = 10.0f;
+    velocity = 0.0f;
+    for (int frame = 0; frame < 200; ++frame) {
+        const float next = Mathf::SmoothDamp(value, 4.0f, velocity, 0.3f, 1.0f / 60.0f);
+        ASSERT_LE(next, value);
+        ASSERT_GE(next, 4.0f);
+        value = next;
+    }
+    EXPECT_NEAR(value, 4.0f, 1e-3f);
+}
+
 }  // namespace

@@ -8,8 +8,8 @@ const char* const kMainColor = "_Color";
 }  // namespace
 
 bool Material::HasProperty(const std::string& name) const {
-    return name == kMainColor || floats.find(name) != floats.end() ||
-           colors.find(name) != colors.end();
+    return name == kMainColor || floats.contains(name) || colors.contains(name) ||
+           vectors.contains(name) || textures.contains(name);
 }
 
 float Material::GetFloat(const std::string& name) const {
@@ -31,6 +31,16 @@ void Material::SetColor(const std::string& name, Color value) {
         return;
     }
     colors[name] = value;
+}
+
+glm::vec4 Material::GetVector(const std::string& name) const {
+    const auto found = vectors.find(name);
+    return found != vectors.end() ? found->second : glm::vec4(0.0f);
+}
+
+Texture* Material::GetTexture(const std::string& name) const {
+    const auto found = textures.find(name);
+    return found != textures.end() ? found->second.get() : nullptr;
 }
 
 }  // namespace Engine

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/engine/graphics/ImageCodec.h"
+#include "platform/engine/graphics/Material.h"
+#include "platform/engine/graphics/Shader.h"
 
 namespace Engine {
 namespace {
@@ -62,6 +64,38 @@ void Graphics::Blit(const Texture& source, RenderTexture& destination) {
         source.pixels_, source.width_, source.height_, target.width_, target.height_);
     static_cast<Texture&>(destination).pixels_ = std::move(pixels);
     RenderTexture::SetActive(&destination);
+}
+
+ImageView Graphics::View(const Texture& texture) {
+    return {texture.width_, texture.height_, texture.pixels_.data()};
+}
+
+void Graphics::Blit(const Texture& source, RenderTexture& destination, const Material& material) {
+    Texture& target = destination;
+    RenderTexture::SetActive(&destination);
+    if (!material.shader || !material.shader->isSupported()) {
+        return;
+    }
+    // The program reads the source while it writes the destination: a source that is the
+    // destination, or of another size, is copied first.
+    std::vector<Color32> copy;
+    ImageView input = View(source);
+    if (&source == &target || source.width_ != target.width_ || source.height_ != target.height_) {
+        copy = &source == &target
+                   ? source.pixels_
+                   : ImageCodec::Resample(source.pixels_, source.width_, source.height_,
+                                          target.width_, target.height_);
+        input = {target.width_, target.height_, copy.data()};
+    }
+    ShaderPass pass;
+    pass.source = input;
+    pass.destination = target.pixels_.data();
+    pass.material = &material;
+    pass.texture = [&material](const std::string& name) {
+        const Texture* texture = material.GetTexture(name);
+        return texture != nullptr ? View(*texture) : ImageView{};
+    };
+    material.shader->Run(pass);
 }
 
 }  // namespace Engine

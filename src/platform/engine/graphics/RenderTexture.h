@@ -17,6 +17,9 @@
 
 namespace Engine {
 
+class Material;
+struct ImageView;
+
 enum class RenderTextureFormat { Default, ARGB32 };
 enum class RenderTextureReadWrite { Default, Linear, sRGB };
 
@@ -61,6 +64,13 @@ class Graphics {
     // Draws the whole source into the whole destination, resampled to its size; the destination
     // becomes the active render texture.
     static void Blit(const Texture& source, RenderTexture& destination);
+    // Draws the source (resampled to the destination's size) through the material's shader into
+    // the destination, which becomes active. A material without a shader, or with one the device
+    // does not support, leaves the destination's pixels as they are.
+    static void Blit(const Texture& source, RenderTexture& destination, const Material& material);
+
+  private:
+    [[nodiscard]] static ImageView View(const Texture& texture);
 };
 
 }  // namespace Engine
