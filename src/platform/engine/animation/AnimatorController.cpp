@@ -19,11 +19,13 @@ std::vector<std::shared_ptr<AnimationClip>> RuntimeAnimatorController::animation
 
 int AnimatorController::AddLayer(AnimatorControllerLayer layer) {
     layers_.push_back(std::move(layer));
+    ++revision_;
     return static_cast<int>(layers_.size()) - 1;
 }
 
 void AnimatorController::AddParameter(AnimatorControllerParameter parameter) {
     parameters_.push_back(std::move(parameter));
+    ++revision_;
 }
 
 AnimatorOverrideController::AnimatorOverrideController(
@@ -33,6 +35,8 @@ AnimatorOverrideController::AnimatorOverrideController(
 
 void AnimatorOverrideController::SetRuntimeAnimatorController(
     std::shared_ptr<RuntimeAnimatorController> controller) {
+    // Past anything the old controller's count reached, so the sum never comes back.
+    revision_ += 1 + (controller_ ? controller_->revision() : 0);
     controller_ = std::move(controller);
     overrides_.clear();
     if (controller_) {
@@ -72,6 +76,7 @@ void AnimatorOverrideController::ApplyOverrides(const std::vector<ClipOverride>&
         for (auto& entry : overrides_) {
             if (entry.first == original) {
                 entry.second = replacement;
+                ++revision_;
                 break;
             }
         }
@@ -92,6 +97,7 @@ void AnimatorOverrideController::Set(std::string_view clipName,
     for (auto& entry : overrides_) {
         if (entry.first->name() == clipName) {
             entry.second = std::move(clip);
+            ++revision_;
             return;
         }
     }

@@ -7,6 +7,7 @@
 //   controller->AddLayer({"Base", {{"Idle", idle}, {"Dig", dig, 1.0f, "Idle"}}});
 //   auto skin = std::make_shared<Engine::AnimatorOverrideController>(controller);
 //   skin->Set("Dig", goldenDig);     // the layer's "Dig" state now plays goldenDig
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +99,9 @@ class RuntimeAnimatorController : public Object {
     }
     // Every distinct clip the states play, in layer and state order.
     [[nodiscard]] std::vector<std::shared_ptr<AnimationClip>> animationClips() const;
+    // Grows whenever the layers, the parameters or the clips played change, so that an animator
+    // knows when what it looked up in the controller is out of date.
+    [[nodiscard]] virtual std::uint64_t revision() const = 0;
 
   protected:
     RuntimeAnimatorController() = default;
@@ -117,10 +121,12 @@ class AnimatorController final : public RuntimeAnimatorController {
         return parameters_;
     }
     void AddParameter(AnimatorControllerParameter parameter);
+    [[nodiscard]] std::uint64_t revision() const override { return revision_; }
 
   private:
     std::vector<AnimatorControllerLayer> layers_;
     std::vector<AnimatorControllerParameter> parameters_;
+    std::uint64_t revision_ = 0;
 };
 
 class AnimatorOverrideController final : public RuntimeAnimatorController {
@@ -148,10 +154,15 @@ class AnimatorOverrideController final : public RuntimeAnimatorController {
     // The override of the first clip of this name; null when none is set or no clip has it.
     [[nodiscard]] std::shared_ptr<AnimationClip> Get(std::string_view clipName) const;
     void Set(std::string_view clipName, std::shared_ptr<AnimationClip> clip);
+    // Its own changes and its controller's, both only ever growing.
+    [[nodiscard]] std::uint64_t revision() const override {
+        return revision_ + (controller_ ? controller_->revision() : 0);
+    }
 
   private:
     std::shared_ptr<RuntimeAnimatorController> controller_;
     std::vector<ClipOverride> overrides_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace Engine
