@@ -260,7 +260,7 @@ bool Animator::TakeTransition(int layer) {
         return false;
     }
     // The index, and the parameters with it, are current in a pass.
-    const auto& indexed = index_[static_cast<std::size_t>(layer)];
+    const auto& indexed = (*index_)[static_cast<std::size_t>(layer)];
     const auto take = [&](const IndexedTransition& entry, bool fromAnyState) {
         const AnimatorStateTransition& transition = *entry.transition;
         const int destination = entry.destination;
@@ -337,65 +337,21 @@ bool Animator::HasState(int layer, std::string_view stateName) const {
     return layer >= 0 && layer < layerCount() && FindState(layer, stateName) >= 0;
 }
 
-const std::vector<Animator::IndexedLayer>& Animator::Reindex() const {
+const AnimatorStateIndex& Animator::Reindex() const {
+    static const AnimatorStateIndex none;
     const RuntimeAnimatorController* controller = controller_.get();
     if (controller == nullptr) {
-        index_.clear();
+        index_.reset();
         indexOf_ = nullptr;
-        return index_;
+        return none;
     }
-    const std::uint64_t revision = controller->revision();
     // Every change of the controller's parameters changes its revision too: a pass that finds
     // the index current finds the parameters current, in the places the index holds.
     SyncParameters();
-    const auto& layers = controller->layers();
-    std::vector<IndexedLayer> index;
-    index.reserve(layers.size());
-    for (const auto& layer : layers) {
-        const auto find = [&layer](std::string_view stateName) {
-            for (std::size_t i = 0; i < layer.states.size(); ++i) {
-                if (layer.states[i].name == stateName) {
-                    return static_cast<int>(i);
-                }
-            }
-            return -1;
-        };
-        const auto indexed = [this, &find](const AnimatorStateTransition& transition) {
-            IndexedTransition entry{&transition, find(transition.destination), {}, {}};
-            for (const auto& condition : transition.conditions) {
-                const int id = StringToHash(condition.parameter);
-                entry.conditionIds.push_back(id);
-                int slot = -1;
-                for (std::size_t i = 0; i < parameters_.size() && slot < 0; ++i) {
-                    if (parameters_[i].id == id) {
-                        slot = static_cast<int>(i);
-                    }
-                }
-                entry.conditionSlots.push_back(slot);
-            }
-            return entry;
-        };
-        IndexedLayer entry;
-        entry.states.reserve(layer.states.size());
-        for (const auto& state : layer.states) {
-            IndexedState indexedState{controller->Resolve(state.motion),
-                                      state.speed,
-                                      state.next.empty() ? -1 : find(state.next),
-                                      {}};
-            for (const auto& transition : state.transitions) {
-                indexedState.transitions.push_back(indexed(transition));
-            }
-            entry.states.push_back(std::move(indexedState));
-        }
-        for (const auto& transition : layer.anyStateTransitions) {
-            entry.anyStateTransitions.push_back(indexed(transition));
-        }
-        index.push_back(std::move(entry));
-    }
-    index_ = std::move(index);
+    index_ = controller->StateIndex();
     indexOf_ = controller;
-    indexRevision_ = revision;
-    return index_;
+    indexRevision_ = controller->revision();
+    return *index_;
 }
 
 const AnimationClip* Animator::ClipAt(int layer, int state) const {

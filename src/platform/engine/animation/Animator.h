@@ -179,46 +179,28 @@ class Animator final : public Behaviour {
         std::optional<Request> request;
     };
 
-    // The controller's states as the passes use them, looked up once per controller revision:
-    // where each transition and each played-through state leads, the clip each state plays
-    // (after overrides), the parameter each condition tests.
-    struct IndexedTransition {
-        const AnimatorStateTransition* transition;
-        int destination;
-        std::vector<int> conditionIds;
-        // Per condition, the place in parameters_ of the value it tests (-1: none). The values
-        // are made again only with a new index.
-        std::vector<int> conditionSlots;
-    };
-    struct IndexedState {
-        std::shared_ptr<AnimationClip> clip;
-        float speed;
-        int next;
-        std::vector<IndexedTransition> transitions;
-    };
-    struct IndexedLayer {
-        std::vector<IndexedState> states;
-        std::vector<IndexedTransition> anyStateTransitions;
-    };
+    using IndexedTransition = AnimatorIndexedTransition;
+    using IndexedState = AnimatorIndexedState;
+    using IndexedLayer = AnimatorIndexedLayer;
 
     [[nodiscard]] const std::vector<AnimatorControllerLayer>& Layers() const;
     // Made again when the controller or its revision changed. A handler called from a pass may
     // change the controller: a reference into it is not kept across a clip event.
-    [[nodiscard]] const std::vector<IndexedLayer>& Index() const {
+    [[nodiscard]] const AnimatorStateIndex& Index() const {
         if (indexOf_ != nullptr && indexOf_ == controller_.get() &&
             indexRevision_ == indexOf_->revision()) {
-            return index_;
+            return *index_;
         }
         return Reindex();
     }
-    const std::vector<IndexedLayer>& Reindex() const;
+    const AnimatorStateIndex& Reindex() const;
     [[nodiscard]] bool ValidLayer(int layer, const char* operation) const;
     [[nodiscard]] std::shared_ptr<AnimationClip> ClipOf(int layer, int state) const;
     // The same clip, kept alive by the index until the controller changes.
     [[nodiscard]] const AnimationClip* ClipAt(int layer, int state) const;
     // Within a pass, once Index() has been called at its start and after every clip event.
     [[nodiscard]] const IndexedState& StateAt(int layer, int state) const {
-        return index_[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+        return (*index_)[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     }
     // Of playback in a state playing the clip (null: none).
     [[nodiscard]] static float NormalizedTime(const AnimationClip* clip,
@@ -261,7 +243,8 @@ class Animator final : public Behaviour {
     // Kept mutable so that the getters can catch up with a controller whose list changed.
     mutable std::vector<ParameterValue> parameters_;
     mutable const RuntimeAnimatorController* parametersOf_ = nullptr;
-    mutable std::vector<IndexedLayer> index_;
+    // The controller's, shared with the other animators that play it; held while in use.
+    mutable std::shared_ptr<const AnimatorStateIndex> index_;
     mutable const RuntimeAnimatorController* indexOf_ = nullptr;
     mutable std::uint64_t indexRevision_ = 0;
     // "clip\nfunction" of the events already reported without a receiver.

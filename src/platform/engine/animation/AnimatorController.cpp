@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/animation/Animator.h"
+
 namespace Engine {
 
 std::vector<std::shared_ptr<AnimationClip>> RuntimeAnimatorController::animationClips() const {
@@ -15,6 +17,59 @@ std::vector<std::shared_ptr<AnimationClip>> RuntimeAnimatorController::animation
         }
     }
     return clips;
+}
+
+std::shared_ptr<const AnimatorStateIndex> RuntimeAnimatorController::StateIndex() const {
+    const std::uint64_t current = revision();
+    if (index_ && indexRevision_ == current) {
+        return index_;
+    }
+    const auto& declared = parameters();
+    const auto& allLayers = layers();
+    auto index = std::make_shared<AnimatorStateIndex>();
+    index->reserve(allLayers.size());
+    for (const auto& layer : allLayers) {
+        const auto find = [&layer](std::string_view stateName) {
+            for (std::size_t i = 0; i < layer.states.size(); ++i) {
+                if (layer.states[i].name == stateName) {
+                    return static_cast<int>(i);
+                }
+            }
+            return -1;
+        };
+        const auto indexed = [&declared, &find](const AnimatorStateTransition& transition) {
+            AnimatorIndexedTransition entry{&transition, find(transition.destination), {}, {}};
+            for (const auto& condition : transition.conditions) {
+                const int id = Animator::StringToHash(condition.parameter);
+                int slot = -1;
+                for (std::size_t i = 0; i < declared.size() && slot < 0; ++i) {
+                    if (Animator::StringToHash(declared[i].name) == id) {
+                        slot = static_cast<int>(i);
+                    }
+                }
+                entry.conditionIds.push_back(id);
+                entry.conditionSlots.push_back(slot);
+            }
+            return entry;
+        };
+        AnimatorIndexedLayer entry;
+        entry.states.reserve(layer.states.size());
+        for (const auto& state : layer.states) {
+            AnimatorIndexedState indexedState{
+                Resolve(state.motion), state.speed, state.next.empty() ? -1 : find(state.next), {}};
+            for (const auto& transition : state.transitions) {
+                indexedState.transitions.push_back(indexed(transition));
+            }
+            entry.states.push_back(std::move(indexedState));
+        }
+        for (const auto& transition : layer.anyStateTransitions) {
+            entry.anyStateTransitions.push_back(indexed(transition));
+        }
+        index->push_back(std::move(entry));
+    }
+    index_ = std::move(index);
+    indexRevision_ = current;
+    return index_;
 }
 
 int AnimatorController::AddLayer(AnimatorControllerLayer layer) {

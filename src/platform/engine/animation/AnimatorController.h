@@ -88,6 +88,30 @@ struct AnimatorControllerLayer {
 
 using ClipOverride = std::pair<std::shared_ptr<AnimationClip>, std::shared_ptr<AnimationClip>>;
 
+// A controller's states as animators play them, looked up once per controller revision and
+// shared by every animator that plays the controller: where each transition and each
+// played-through state leads, the clip each state plays (after overrides), the parameter each
+// condition tests.
+struct AnimatorIndexedTransition {
+    const AnimatorStateTransition* transition;
+    int destination;  // -1: no such state
+    // Per condition: the parameter's id, and its place in the controller's parameters (which is
+    // its place in an animator's values), -1 when the controller lacks it.
+    std::vector<int> conditionIds;
+    std::vector<int> conditionSlots;
+};
+struct AnimatorIndexedState {
+    std::shared_ptr<AnimationClip> clip;
+    float speed;
+    int next;  // -1: none
+    std::vector<AnimatorIndexedTransition> transitions;
+};
+struct AnimatorIndexedLayer {
+    std::vector<AnimatorIndexedState> states;
+    std::vector<AnimatorIndexedTransition> anyStateTransitions;
+};
+using AnimatorStateIndex = std::vector<AnimatorIndexedLayer>;
+
 class RuntimeAnimatorController : public Object {
   public:
     [[nodiscard]] virtual const std::vector<AnimatorControllerLayer>& layers() const = 0;
@@ -102,9 +126,15 @@ class RuntimeAnimatorController : public Object {
     // Grows whenever the layers, the parameters or the clips played change, so that an animator
     // knows when what it looked up in the controller is out of date.
     [[nodiscard]] virtual std::uint64_t revision() const = 0;
+    // The index of the current revision, made again after a change.
+    [[nodiscard]] std::shared_ptr<const AnimatorStateIndex> StateIndex() const;
 
   protected:
     RuntimeAnimatorController() = default;
+
+  private:
+    mutable std::shared_ptr<const AnimatorStateIndex> index_;
+    mutable std::uint64_t indexRevision_ = 0;
 };
 
 class AnimatorController final : public RuntimeAnimatorController {
