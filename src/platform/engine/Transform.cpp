@@ -28,7 +28,9 @@ void Transform::Moved() {
     }
     stale_ = kEverything;
     for (Transform* child : children_) {
-        child->Moved();
+        if (child->stale_ != kEverything) {
+            child->Moved();
+        }
     }
 }
 
@@ -119,7 +121,15 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 }
 
 void Transform::SetRotation(glm::quat world) {
-    SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->rotation()) * world : world);
+    SetLocalRotation(parent_ != nullptr ? parent_->InverseRotation() * world : world);
+}
+
+glm::quat Transform::InverseRotation() const {
+    if ((stale_ & kInverseRotation) != 0) {
+        worldInverseRotation_ = glm::inverse(rotation());
+        stale_ &= static_cast<std::uint8_t>(~kInverseRotation);
+    }
+    return worldInverseRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {

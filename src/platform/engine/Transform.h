@@ -73,6 +73,8 @@ class Transform final : public Component {
     // Marks the world placement of this transform and of its descendants out of date.
     void Moved();
     [[nodiscard]] glm::mat4 LocalMatrix() const;
+    // The inverse of the world rotation, kept like the rest.
+    [[nodiscard]] glm::quat InverseRotation() const;
 
     // Which kept world values are out of date. One that is up to date on a transform is up to
     // date on all of its ancestors, so a transform with every bit set has descendants with every
@@ -83,7 +85,8 @@ class Transform final : public Component {
         kPosition = 4,
         kRotation = 8,
         kScale = 16,
-        kEverything = kMatrix | kInverse | kPosition | kRotation | kScale,
+        kInverseRotation = 32,
+        kEverything = kMatrix | kInverse | kPosition | kRotation | kScale | kInverseRotation,
     };
 
     glm::vec3 localPosition_{0.0f};
@@ -97,6 +100,7 @@ class Transform final : public Component {
     mutable glm::mat4 worldInverse_{1.0f};
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::quat worldInverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
 };
 
