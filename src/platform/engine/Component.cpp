@@ -4,10 +4,6 @@
 
 namespace Engine {
 
-Transform* Component::transform() const {
-    return gameObject_ != nullptr ? gameObject_->transform() : nullptr;
-}
-
 const std::string& Component::name() const {
     return gameObject_ != nullptr ? gameObject_->name() : Object::name();
 }

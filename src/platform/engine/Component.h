@@ -12,7 +12,7 @@ class Transform;
 class Component : public Object {
   public:
     [[nodiscard]] GameObject* gameObject() const { return gameObject_; }
-    [[nodiscard]] Transform* transform() const;
+    [[nodiscard]] Transform* transform() const { return transform_; }
     // A component carries its object's name.
     [[nodiscard]] const std::string& name() const override;
     void SetName(std::string name) override;
@@ -27,7 +27,10 @@ class Component : public Object {
 
   private:
     friend class GameObject;
+    // Set together when the component joins its object: the object's transform, kept here so
+    // that the most asked-for look-up is one load.
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@ GameObject::GameObject(Runtime& runtime, std::string name) : runtime_(runtime) {
     SetName(std::move(name));
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->gameObject_ = this;
+    transform->transform_ = transform.get();
     transform_ = transform.get();
     components_.push_back(std::move(transform));
 }
@@ -78,6 +79,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
         return nullptr;
     }
     component->gameObject_ = this;
+    component->transform_ = transform_;
     Component* raw = component.get();
     components_.push_back(std::move(component));
     if (activeInHierarchy_) {

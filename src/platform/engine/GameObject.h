@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -59,7 +60,7 @@ class GameObject final : public Object {
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = As<T>(component.get())) {
                 return match;
             }
         }
@@ -69,7 +70,7 @@ class GameObject final : public Object {
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = As<T>(component.get())) {
                 found.push_back(match);
             }
         }
@@ -145,6 +146,19 @@ class GameObject final : public Object {
     }
 
   private:
+    // The component as a T, or null. A final type is told by its exact type alone, which is
+    // cheaper to ask than a walk of the class hierarchy.
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T>) {
+            return component != nullptr && typeid(*component) == typeid(T)
+                       ? static_cast<T*>(component)
+                       : nullptr;
+        } else {
+            return dynamic_cast<T*>(component);
+        }
+    }
+
     friend class Runtime;
     friend class ObjectTree;
     friend class Transform;

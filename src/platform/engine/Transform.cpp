@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -10,30 +11,95 @@
 
 namespace Engine {
 
+namespace {
+
+// Bit for bit: a value set again unchanged leaves the kept world placement alone (and -0 is not
+// taken for 0, nor a NaN for a change).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void Transform::Moved() {
+    if (stale_ == kEverything) {
+        return;  // its descendants are out of date already
+    }
+    stale_ = kEverything;
+    for (Transform* child : children_) {
+        if (child->stale_ != kEverything) {
+            child->Moved();
+        }
+    }
+}
+
+void Transform::SetLocalPosition(glm::vec3 value) {
+    if (!SameBits(value, localPosition_)) {
+        localPosition_ = value;
+        Moved();
+    }
+}
+
+void Transform::SetLocalRotation(glm::quat value) {
+    const glm::quat normalized = glm::normalize(value);
+    if (!SameBits(normalized, localRotation_)) {
+        localRotation_ = normalized;
+        Moved();
+    }
+}
+
+void Transform::SetLocalScale(glm::vec3 value) {
+    if (!SameBits(value, localScale_)) {
+        localScale_ = value;
+        Moved();
+    }
+}
+
 glm::vec3 Transform::localEulerAngles() const {
     return glm::degrees(glm::eulerAngles(localRotation_));
 }
 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-    localRotation_ = glm::quat(glm::radians(degrees));
+    const glm::quat rotation(glm::radians(degrees));
+    if (!SameBits(rotation, localRotation_)) {
+        localRotation_ = rotation;
+        Moved();
+    }
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    return glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+           glm::scale(glm::mat4(1.0f), localScale_);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+    if ((stale_ & kMatrix) != 0) {
+        world_ = parent_ != nullptr ? parent_->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        stale_ &= static_cast<std::uint8_t>(~kMatrix);
+    }
+    return world_;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if ((stale_ & kPosition) != 0) {
+        worldPosition_ =
+            parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+        stale_ &= static_cast<std::uint8_t>(~kPosition);
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+    if ((stale_ & kRotation) != 0) {
+        worldRotation_ = parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+        stale_ &= static_cast<std::uint8_t>(~kRotation);
+    }
+    return worldRotation_;
 }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
@@ -55,12 +121,23 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 }
 
 void Transform::SetRotation(glm::quat world) {
-    localRotation_ =
-        glm::normalize(parent_ != nullptr ? glm::inverse(parent_->rotation()) * world : world);
+    SetLocalRotation(parent_ != nullptr ? parent_->InverseRotation() * world : world);
+}
+
+glm::quat Transform::InverseRotation() const {
+    if ((stale_ & kInverseRotation) != 0) {
+        worldInverseRotation_ = glm::inverse(rotation());
+        stale_ &= static_cast<std::uint8_t>(~kInverseRotation);
+    }
+    return worldInverseRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
+    if ((stale_ & kScale) != 0) {
+        worldScale_ = parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
+        stale_ &= static_cast<std::uint8_t>(~kScale);
+    }
+    return worldScale_;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
@@ -68,19 +145,25 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+    if ((stale_ & kInverse) != 0) {
+        worldInverse_ = glm::inverse(localToWorldMatrix());
+        stale_ &= static_cast<std::uint8_t>(~kInverse);
+    }
+    return glm::vec3(worldInverse_ * glm::vec4(world, 1.0f));
 }
 
 void Transform::CopyLocalFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    Moved();
 }
 
 void Transform::Unlink() {
     if (parent_ != nullptr) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
+        Moved();
     }
 }
 
@@ -121,13 +204,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         object->sceneHandle_ = scene;
     }
+    Moved();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent_ != nullptr ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+        SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                                parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+                                parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
     }
     const bool parentActive =
         parent_ != nullptr ? parent_->gameObject()->activeInHierarchy() : !object->staged_;

@@ -1,5 +1,12 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent, and the hierarchy.
+//
+// The world placement (matrix, its inverse, position, rotation, scale) is worked out on demand
+// and kept until something it depends on changes: a local value of this transform or of an
+// ancestor, or the parent itself. Each such change marks the transform and its descendants out
+// of date; a setter given the value already held changes nothing. The kept values are exactly
+// those a walk up the parents would give.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,11 +20,11 @@ namespace Engine {
 class Transform final : public Component {
   public:
     [[nodiscard]] glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 value) { localPosition_ = value; }
+    void SetLocalPosition(glm::vec3 value);
     [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat value) { localRotation_ = glm::normalize(value); }
+    void SetLocalRotation(glm::quat value);
     [[nodiscard]] glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 value) { localScale_ = value; }
+    void SetLocalScale(glm::vec3 value);
     // Euler angles in degrees.
     [[nodiscard]] glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
@@ -63,12 +70,38 @@ class Transform final : public Component {
     friend class ObjectTree;
     // Leaves the parent without a change of activity (the object is being destroyed).
     void Unlink();
+    // Marks the world placement of this transform and of its descendants out of date.
+    void Moved();
+    [[nodiscard]] glm::mat4 LocalMatrix() const;
+    // The inverse of the world rotation, kept like the rest.
+    [[nodiscard]] glm::quat InverseRotation() const;
+
+    // Which kept world values are out of date. One that is up to date on a transform is up to
+    // date on all of its ancestors, so a transform with every bit set has descendants with every
+    // bit set too, and marking stops there.
+    enum Stale : std::uint8_t {
+        kMatrix = 1,
+        kInverse = 2,
+        kPosition = 4,
+        kRotation = 8,
+        kScale = 16,
+        kInverseRotation = 32,
+        kEverything = kMatrix | kInverse | kPosition | kRotation | kScale | kInverseRotation,
+    };
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    mutable std::uint8_t stale_ = kEverything;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 worldInverse_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::quat worldInverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
 };
 
 }  // namespace Engine

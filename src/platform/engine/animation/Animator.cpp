@@ -57,6 +57,7 @@ bool AnimatorStateInfo::IsName(std::string_view stateName) const {
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller) {
     controller_ = std::move(controller);
     parametersOf_ = nullptr;  // the new controller's defaults
+    indexOf_ = nullptr;
     Restart();
 }
 
@@ -228,31 +229,29 @@ float Animator::GetFloat(int id) const {
     return value != nullptr ? value->floatValue : 0.0f;
 }
 
-bool Animator::Holds(const AnimatorCondition& condition) const {
-    const int id = StringToHash(condition.parameter);
-    for (const auto& value : parameters_) {
-        if (value.id != id) {
-            continue;
-        }
-        const float number = value.type == AnimatorControllerParameterType::Float
-                                 ? value.floatValue
-                                 : static_cast<float>(value.intValue);
-        switch (condition.mode) {
-            case AnimatorConditionMode::If:
-                return value.boolValue;
-            case AnimatorConditionMode::IfNot:
-                return !value.boolValue;
-            case AnimatorConditionMode::Greater:
-                return number > condition.threshold;
-            case AnimatorConditionMode::Less:
-                return number < condition.threshold;
-            case AnimatorConditionMode::Equals:
-                return number == condition.threshold;
-            case AnimatorConditionMode::NotEqual:
-                return number != condition.threshold;
-        }
+bool Animator::Holds(const AnimatorCondition& condition, int slot) const {
+    if (slot < 0) {
+        return false;  // a condition on a parameter the controller lacks never holds
     }
-    return false;  // a condition on a parameter the controller lacks never holds
+    const auto& value = parameters_[static_cast<std::size_t>(slot)];
+    const float number = value.type == AnimatorControllerParameterType::Float
+                             ? value.floatValue
+                             : static_cast<float>(value.intValue);
+    switch (condition.mode) {
+        case AnimatorConditionMode::If:
+            return value.boolValue;
+        case AnimatorConditionMode::IfNot:
+            return !value.boolValue;
+        case AnimatorConditionMode::Greater:
+            return number > condition.threshold;
+        case AnimatorConditionMode::Less:
+            return number < condition.threshold;
+        case AnimatorConditionMode::Equals:
+            return number == condition.threshold;
+        case AnimatorConditionMode::NotEqual:
+            return number != condition.threshold;
+    }
+    return false;
 }
 
 bool Animator::TakeTransition(int layer) {
@@ -260,24 +259,25 @@ bool Animator::TakeTransition(int layer) {
     if (playback.state < 0) {
         return false;
     }
-    SyncParameters();
-    const auto& layerData = Layers()[static_cast<std::size_t>(layer)];
-    const auto take = [&](const AnimatorStateTransition& transition, bool fromAnyState) {
-        const int destination = FindState(layer, transition.destination);
+    // The index, and the parameters with it, are current in a pass.
+    const auto& indexed = (*index_)[static_cast<std::size_t>(layer)];
+    const auto take = [&](const IndexedTransition& entry, bool fromAnyState) {
+        const AnimatorStateTransition& transition = *entry.transition;
+        const int destination = entry.destination;
         if (destination < 0 || (fromAnyState && destination == playback.state)) {
             return false;
         }
-        if (transition.hasExitTime && NormalizedTime(layer, playback) < transition.exitTime) {
+        if (transition.hasExitTime && NormalizedTime(StateAt(layer, playback.state).clip.get(),
+                                                     playback) < transition.exitTime) {
             return false;
         }
-        for (const auto& condition : transition.conditions) {
-            if (!Holds(condition)) {
+        for (std::size_t i = 0; i < transition.conditions.size(); ++i) {
+            if (!Holds(transition.conditions[i], entry.conditionSlots[i])) {
                 return false;
             }
         }
         // The transition uses up the triggers it tested.
-        for (const auto& condition : transition.conditions) {
-            const int id = StringToHash(condition.parameter);
+        for (const int id : entry.conditionIds) {
             for (auto& value : parameters_) {
                 if (value.id == id && value.type == AnimatorControllerParameterType::Trigger) {
                     value.boolValue = false;
@@ -287,13 +287,13 @@ bool Animator::TakeTransition(int layer) {
         Enter(layer, destination, 0.0f);
         return true;
     };
-    for (const auto& transition : layerData.anyStateTransitions) {
+    for (const auto& transition : indexed.anyStateTransitions) {
         if (take(transition, true)) {
             return true;
         }
     }
-    const auto& state = layerData.states[static_cast<std::size_t>(playback.state)];
-    for (const auto& transition : state.transitions) {
+    for (const auto& transition :
+         indexed.states[static_cast<std::size_t>(playback.state)].transitions) {
         if (take(transition, false)) {
             return true;
         }
@@ -337,17 +337,40 @@ bool Animator::HasState(int layer, std::string_view stateName) const {
     return layer >= 0 && layer < layerCount() && FindState(layer, stateName) >= 0;
 }
 
+const AnimatorStateIndex& Animator::Reindex() const {
+    static const AnimatorStateIndex none;
+    const RuntimeAnimatorController* controller = controller_.get();
+    if (controller == nullptr) {
+        index_.reset();
+        indexOf_ = nullptr;
+        return none;
+    }
+    // Every change of the controller's parameters changes its revision too: a pass that finds
+    // the index current finds the parameters current, in the places the index holds.
+    SyncParameters();
+    index_ = controller->StateIndex();
+    indexOf_ = controller;
+    indexRevision_ = controller->revision();
+    return *index_;
+}
+
+const AnimationClip* Animator::ClipAt(int layer, int state) const {
+    if (state < 0) {
+        return nullptr;
+    }
+    return Index()[static_cast<std::size_t>(layer)]
+        .states[static_cast<std::size_t>(state)]
+        .clip.get();
+}
+
 std::shared_ptr<AnimationClip> Animator::ClipOf(int layer, int state) const {
     if (state < 0) {
         return nullptr;
     }
-    const auto& motion =
-        Layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].motion;
-    return controller_->Resolve(motion);
+    return Index()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].clip;
 }
 
-float Animator::NormalizedTime(int layer, const LayerState& playback) const {
-    const auto clip = ClipOf(layer, playback.state);
+float Animator::NormalizedTime(const AnimationClip* clip, const LayerState& playback) {
     const float length = clip ? clip->length() : 0.0f;
     if (length > 0.0f) {
         return playback.time / length;
@@ -379,7 +402,7 @@ void Animator::Restart() {
 void Animator::Enter(int layer, int state, float normalizedTime) {
     auto& playback = playback_[static_cast<std::size_t>(layer)];
     playback.state = state;
-    const auto clip = ClipOf(layer, state);
+    const AnimationClip* clip = ClipAt(layer, state);
     const float start = std::isfinite(normalizedTime) ? std::max(normalizedTime, 0.0f) : 0.0f;
     playback.time = clip ? start * clip->length() : 0.0f;
     playback.advanced = false;
@@ -464,11 +487,11 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     }
     const auto& layerData = Layers()[static_cast<std::size_t>(layer)];
     const auto& state = layerData.states[static_cast<std::size_t>(playback.state)];
-    const auto clip = ClipOf(layer, playback.state);
+    const AnimationClip* clip = ClipAt(layer, playback.state);
     AnimatorStateInfo info;
     info.name = state.name;
     info.layerName = layerData.name;
-    info.normalizedTime = NormalizedTime(layer, playback);
+    info.normalizedTime = NormalizedTime(clip, playback);
     info.length = clip ? clip->length() : 0.0f;
     info.speed = state.speed;
     info.loop = clip && clip->isLooping();
@@ -490,16 +513,13 @@ void Animator::Advance(float seconds) {
     if (!controller_) {
         return;
     }
-    if (playback_.size() != Layers().size()) {
+    if (playback_.size() != Index().size()) {
         Restart();
     }
     const float speed = std::isfinite(speed_) && speed_ > 0.0f ? speed_ : 0.0f;  // also as authored
     const float scaled = std::isfinite(seconds) && seconds > 0.0f ? seconds * speed : 0.0f;
-    const Ref<Animator> self(this);
-    const unsigned generation = generation_;
     for (int layer = 0; layer < static_cast<int>(playback_.size()); ++layer) {
-        AdvanceLayer(layer, scaled);
-        if (!self || generation_ != generation || LayersChanged()) {
+        if (AdvanceLayer(layer, scaled) == PassOutcome::PassDone) {
             return;
         }
     }
@@ -509,7 +529,7 @@ bool Animator::LayersChanged() const {
     return playback_.size() != Layers().size();
 }
 
-void Animator::AdvanceLayer(int layer, float seconds) {
+Animator::PassOutcome Animator::AdvanceLayer(int layer, float seconds) {
     auto* playback = &playback_[static_cast<std::size_t>(layer)];
     if (playback->request) {
         Enter(layer, playback->request->state, playback->request->normalizedTime);
@@ -517,35 +537,31 @@ void Animator::AdvanceLayer(int layer, float seconds) {
         TakeTransition(layer);
     }
     if (playback->state < 0) {
-        return;
+        return PassOutcome::Continue;
     }
-    // Valid while the pass goes on: events stop it when the controller's layers change.
-    const auto& states = Layers()[static_cast<std::size_t>(layer)].states;
-    const auto speedOf = [&states](int state) {
-        return std::max(states[static_cast<std::size_t>(state)].speed, 0.0f);
+    const auto speedOf = [this, layer](int state) {
+        return std::max(StateAt(layer, state).speed, 0.0f);
     };
-    auto clip = ClipOf(layer, playback->state);
     const float from = playback->time;
     const float to = from + seconds * speedOf(playback->state);
     const bool includeStart = playback->fresh;
     playback->time = to;
     playback->advanced = true;
     playback->fresh = false;
-    if (clip && !FireEvents(layer, *clip, from, to, includeStart)) {
-        return;
+    if (const auto outcome = FireEvents(layer, playback->state, from, to, includeStart);
+        outcome != PassOutcome::Continue) {
+        return outcome;
     }
     for (int hop = 0; hop < kMaxHops; ++hop) {
         playback = &playback_[static_cast<std::size_t>(layer)];
-        const auto& current = states[static_cast<std::size_t>(playback->state)];
-        if (current.next.empty() || NormalizedTime(layer, *playback) < 1.0f) {
-            break;
-        }
-        const int next = FindState(layer, current.next);
-        if (next < 0) {
+        const IndexedState& current = StateAt(layer, playback->state);
+        const int next = current.next;
+        const AnimationClip* clip = current.clip.get();
+        if (next < 0 || NormalizedTime(clip, *playback) < 1.0f) {
             break;
         }
         // The time played beyond the end carries into the next state at its own speed.
-        const float length = clip ? clip->length() : 0.0f;
+        const float length = clip != nullptr ? clip->length() : 0.0f;
         const float speed = speedOf(playback->state);
         const float overflow = length > 0.0f && speed > 0.0f
                                    ? (playback->time - length) / speed * speedOf(next)
@@ -554,24 +570,27 @@ void Animator::AdvanceLayer(int layer, float seconds) {
         playback->time = overflow;
         playback->advanced = true;
         playback->fresh = false;
-        clip = ClipOf(layer, next);
-        if (clip && !FireEvents(layer, *clip, 0.0f, overflow, true)) {
-            return;
+        if (const auto outcome = FireEvents(layer, next, 0.0f, overflow, true);
+            outcome != PassOutcome::Continue) {
+            return outcome;
         }
     }
+    return PassOutcome::Continue;
 }
 
-bool Animator::FireEvents(int layer, const AnimationClip& clip, float from, float to,
-                          bool includeStart) {
-    if (clip.events().empty()) {
-        return true;
+Animator::PassOutcome Animator::FireEvents(int layer, int state, float from, float to,
+                                           bool includeStart) {
+    const AnimationClip* played = StateAt(layer, state).clip.get();
+    if (played == nullptr || played->events().empty()) {
+        return PassOutcome::Continue;
     }
     const auto passed = [&](float at) {
         return (includeStart ? at >= from : at > from) && at <= to;
     };
-    const float length = clip.length();
     // Visits the events the window passes, in order, until visit returns false; false then.
-    const auto visitPassed = [&](const std::vector<AnimationEvent>& events, auto&& visit) {
+    const auto visitPassed = [&](const AnimationClip& clip,
+                                 const std::vector<AnimationEvent>& events, auto&& visit) {
+        const float length = clip.length();
         if (!clip.isLooping() || length <= 0.0f) {
             for (const auto& event : events) {
                 if (passed(event.time) && !visit(event)) {
@@ -601,18 +620,29 @@ bool Animator::FireEvents(int layer, const AnimationClip& clip, float from, floa
         return true;
     };
     // Most frames pass no event: then there is nothing to copy.
-    if (visitPassed(clip.events(), [](const AnimationEvent&) { return false; })) {
-        return true;
+    if (visitPassed(*played, played->events(), [](const AnimationEvent&) { return false; })) {
+        return PassOutcome::Continue;
     }
-    // A handler may change the clip's events, the animator, or destroy the object.
-    const std::vector<AnimationEvent> events = clip.events();
+    // A handler may change the clip's events, the controller (the clip with it), the animator,
+    // or destroy the object: the clip and its events are held for the pass.
+    const std::shared_ptr<AnimationClip> clip = StateAt(layer, state).clip;
+    const std::vector<AnimationEvent> events = clip->events();
     const Ref<Animator> self(this);
     const unsigned generation = generation_;
-    return visitPassed(events, [&](const AnimationEvent& event) {
-        Deliver(clip, event);
-        return self && generation_ == generation && !LayersChanged() &&
-               !playback_[static_cast<std::size_t>(layer)].request;
+    PassOutcome outcome = PassOutcome::Continue;
+    visitPassed(*clip, events, [&](const AnimationEvent& event) {
+        Deliver(*clip, event);
+        if (!self || generation_ != generation || LayersChanged()) {
+            outcome = PassOutcome::PassDone;
+        } else if (playback_[static_cast<std::size_t>(layer)].request) {
+            outcome = PassOutcome::LayerDone;
+        }
+        return outcome == PassOutcome::Continue;
     });
+    if (outcome != PassOutcome::PassDone) {
+        (void)Index();  // the pass goes on with the controller as the handlers left it
+    }
+    return outcome;
 }
 
 void Animator::Deliver(const AnimationClip& clip, const AnimationEvent& event) {
@@ -648,6 +678,7 @@ void Animator::LoadControllerAsset() {
     try {
         controller_ = runtime->Context<AnimatorControllerStore>().Load(controllerAsset_.path);
         parametersOf_ = nullptr;
+        indexOf_ = nullptr;
     } catch (const AssetError& error) {
         Debug::LogError("Animator '" + name() + "': " + error.what());
     }

@@ -20,6 +20,7 @@
 // In scene files the "controller" field names a controller asset (see AnimatorControllerFile):
 // {"asset": path}, checked when the scene loads, or a bare path, loaded when the animator is
 // first enabled.
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -178,19 +179,43 @@ class Animator final : public Behaviour {
         std::optional<Request> request;
     };
 
+    using IndexedTransition = AnimatorIndexedTransition;
+    using IndexedState = AnimatorIndexedState;
+    using IndexedLayer = AnimatorIndexedLayer;
+
     [[nodiscard]] const std::vector<AnimatorControllerLayer>& Layers() const;
+    // Made again when the controller or its revision changed. A handler called from a pass may
+    // change the controller: a reference into it is not kept across a clip event.
+    [[nodiscard]] const AnimatorStateIndex& Index() const {
+        if (indexOf_ != nullptr && indexOf_ == controller_.get() &&
+            indexRevision_ == indexOf_->revision()) {
+            return *index_;
+        }
+        return Reindex();
+    }
+    const AnimatorStateIndex& Reindex() const;
     [[nodiscard]] bool ValidLayer(int layer, const char* operation) const;
     [[nodiscard]] std::shared_ptr<AnimationClip> ClipOf(int layer, int state) const;
-    [[nodiscard]] float NormalizedTime(int layer, const LayerState& playback) const;
+    // The same clip, kept alive by the index until the controller changes.
+    [[nodiscard]] const AnimationClip* ClipAt(int layer, int state) const;
+    // Within a pass, once Index() has been called at its start and after every clip event.
+    [[nodiscard]] const IndexedState& StateAt(int layer, int state) const {
+        return (*index_)[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    }
+    // Of playback in a state playing the clip (null: none).
+    [[nodiscard]] static float NormalizedTime(const AnimationClip* clip,
+                                              const LayerState& playback);
     void Restart();
     void Enter(int layer, int state, float normalizedTime);
-    // Stops early when the animator went away, restarted, its controller's layers changed or a
-    // new request came in while events ran.
-    void AdvanceLayer(int layer, float seconds);
+    // How a pass goes on after a layer's clip events ran: on; or this layer is done (a new
+    // request came in); or the whole pass ends (the animator went away, restarted, or its
+    // controller's layers changed).
+    enum class PassOutcome { Continue, LayerDone, PassDone };
+    PassOutcome AdvanceLayer(int layer, float seconds);
     // Whether the controller's layers no longer match the playback (the next pass restarts).
     [[nodiscard]] bool LayersChanged() const;
-    // False when the pass must stop (see AdvanceLayer).
-    bool FireEvents(int layer, const AnimationClip& clip, float from, float to, bool includeStart);
+    // The events of the clip the layer's state plays that the window passes.
+    PassOutcome FireEvents(int layer, int state, float from, float to, bool includeStart);
     [[nodiscard]] int FindState(int layer, std::string_view stateName) const;
     // The parameters, made again from the controller's when its list changed.
     void SyncParameters() const;
@@ -199,7 +224,8 @@ class Animator final : public Behaviour {
     [[nodiscard]] ParameterValue* Parameter(std::string_view name,
                                             AnimatorControllerParameterType type,
                                             const char* operation) const;
-    [[nodiscard]] bool Holds(const AnimatorCondition& condition) const;
+    // slot: the place of the tested value in parameters_, -1 when the controller lacks it.
+    [[nodiscard]] bool Holds(const AnimatorCondition& condition, int slot) const;
     // Takes the first transition whose conditions hold; true when one was taken.
     bool TakeTransition(int layer);
     // Shows or hides the objects the clip names below this one (a missing one is logged once).
@@ -219,6 +245,10 @@ class Animator final : public Behaviour {
     // Kept mutable so that the getters can catch up with a controller whose list changed.
     mutable std::vector<ParameterValue> parameters_;
     mutable const RuntimeAnimatorController* parametersOf_ = nullptr;
+    // The controller's, shared with the other animators that play it; held while in use.
+    mutable std::shared_ptr<const AnimatorStateIndex> index_;
+    mutable const RuntimeAnimatorController* indexOf_ = nullptr;
+    mutable std::uint64_t indexRevision_ = 0;
     // "clip\nfunction" of the events already reported without a receiver (and "clip\nobject path"
     // of the objects a clip names that are not there).
     std::set<std::string> missingReceivers_;

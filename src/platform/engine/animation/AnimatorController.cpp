@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/animation/Animator.h"
+
 namespace Engine {
 
 std::vector<std::shared_ptr<AnimationClip>> RuntimeAnimatorController::animationClips() const {
@@ -17,13 +19,68 @@ std::vector<std::shared_ptr<AnimationClip>> RuntimeAnimatorController::animation
     return clips;
 }
 
+std::shared_ptr<const AnimatorStateIndex> RuntimeAnimatorController::StateIndex() const {
+    const std::uint64_t current = revision();
+    if (index_ && indexRevision_ == current) {
+        return index_;
+    }
+    const auto& declared = parameters();
+    const auto& allLayers = layers();
+    auto index = std::make_shared<AnimatorStateIndex>();
+    index->reserve(allLayers.size());
+    for (const auto& layer : allLayers) {
+        const auto find = [&layer](std::string_view stateName) {
+            for (std::size_t i = 0; i < layer.states.size(); ++i) {
+                if (layer.states[i].name == stateName) {
+                    return static_cast<int>(i);
+                }
+            }
+            return -1;
+        };
+        const auto indexed = [&declared, &find](const AnimatorStateTransition& transition) {
+            AnimatorIndexedTransition entry{&transition, find(transition.destination), {}, {}};
+            for (const auto& condition : transition.conditions) {
+                const int id = Animator::StringToHash(condition.parameter);
+                int slot = -1;
+                for (std::size_t i = 0; i < declared.size() && slot < 0; ++i) {
+                    if (Animator::StringToHash(declared[i].name) == id) {
+                        slot = static_cast<int>(i);
+                    }
+                }
+                entry.conditionIds.push_back(id);
+                entry.conditionSlots.push_back(slot);
+            }
+            return entry;
+        };
+        AnimatorIndexedLayer entry;
+        entry.states.reserve(layer.states.size());
+        for (const auto& state : layer.states) {
+            AnimatorIndexedState indexedState{
+                Resolve(state.motion), state.speed, state.next.empty() ? -1 : find(state.next), {}};
+            for (const auto& transition : state.transitions) {
+                indexedState.transitions.push_back(indexed(transition));
+            }
+            entry.states.push_back(std::move(indexedState));
+        }
+        for (const auto& transition : layer.anyStateTransitions) {
+            entry.anyStateTransitions.push_back(indexed(transition));
+        }
+        index->push_back(std::move(entry));
+    }
+    index_ = std::move(index);
+    indexRevision_ = current;
+    return index_;
+}
+
 int AnimatorController::AddLayer(AnimatorControllerLayer layer) {
     layers_.push_back(std::move(layer));
+    ++revision_;
     return static_cast<int>(layers_.size()) - 1;
 }
 
 void AnimatorController::AddParameter(AnimatorControllerParameter parameter) {
     parameters_.push_back(std::move(parameter));
+    ++revision_;
 }
 
 AnimatorOverrideController::AnimatorOverrideController(
@@ -33,6 +90,8 @@ AnimatorOverrideController::AnimatorOverrideController(
 
 void AnimatorOverrideController::SetRuntimeAnimatorController(
     std::shared_ptr<RuntimeAnimatorController> controller) {
+    // Past anything the old controller's count reached, so the sum never comes back.
+    revision_ += 1 + (controller_ ? controller_->revision() : 0);
     controller_ = std::move(controller);
     overrides_.clear();
     if (controller_) {
@@ -72,6 +131,7 @@ void AnimatorOverrideController::ApplyOverrides(const std::vector<ClipOverride>&
         for (auto& entry : overrides_) {
             if (entry.first == original) {
                 entry.second = replacement;
+                ++revision_;
                 break;
             }
         }
@@ -92,6 +152,7 @@ void AnimatorOverrideController::Set(std::string_view clipName,
     for (auto& entry : overrides_) {
         if (entry.first->name() == clipName) {
             entry.second = std::move(clip);
+            ++revision_;
             return;
         }
     }

@@ -7,6 +7,7 @@
 //   controller->AddLayer({"Base", {{"Idle", idle}, {"Dig", dig, 1.0f, "Idle"}}});
 //   auto skin = std::make_shared<Engine::AnimatorOverrideController>(controller);
 //   skin->Set("Dig", goldenDig);     // the layer's "Dig" state now plays goldenDig
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,30 @@ struct AnimatorControllerLayer {
 
 using ClipOverride = std::pair<std::shared_ptr<AnimationClip>, std::shared_ptr<AnimationClip>>;
 
+// A controller's states as animators play them, looked up once per controller revision and
+// shared by every animator that plays the controller: where each transition and each
+// played-through state leads, the clip each state plays (after overrides), the parameter each
+// condition tests.
+struct AnimatorIndexedTransition {
+    const AnimatorStateTransition* transition;
+    int destination;  // -1: no such state
+    // Per condition: the parameter's id, and its place in the controller's parameters (which is
+    // its place in an animator's values), -1 when the controller lacks it.
+    std::vector<int> conditionIds;
+    std::vector<int> conditionSlots;
+};
+struct AnimatorIndexedState {
+    std::shared_ptr<AnimationClip> clip;
+    float speed;
+    int next;  // -1: none
+    std::vector<AnimatorIndexedTransition> transitions;
+};
+struct AnimatorIndexedLayer {
+    std::vector<AnimatorIndexedState> states;
+    std::vector<AnimatorIndexedTransition> anyStateTransitions;
+};
+using AnimatorStateIndex = std::vector<AnimatorIndexedLayer>;
+
 class RuntimeAnimatorController : public Object {
   public:
     [[nodiscard]] virtual const std::vector<AnimatorControllerLayer>& layers() const = 0;
@@ -98,9 +123,18 @@ class RuntimeAnimatorController : public Object {
     }
     // Every distinct clip the states play, in layer and state order.
     [[nodiscard]] std::vector<std::shared_ptr<AnimationClip>> animationClips() const;
+    // Grows whenever the layers, the parameters or the clips played change, so that an animator
+    // knows when what it looked up in the controller is out of date.
+    [[nodiscard]] virtual std::uint64_t revision() const = 0;
+    // The index of the current revision, made again after a change.
+    [[nodiscard]] std::shared_ptr<const AnimatorStateIndex> StateIndex() const;
 
   protected:
     RuntimeAnimatorController() = default;
+
+  private:
+    mutable std::shared_ptr<const AnimatorStateIndex> index_;
+    mutable std::uint64_t indexRevision_ = 0;
 };
 
 class AnimatorController final : public RuntimeAnimatorController {
@@ -117,10 +151,12 @@ class AnimatorController final : public RuntimeAnimatorController {
         return parameters_;
     }
     void AddParameter(AnimatorControllerParameter parameter);
+    [[nodiscard]] std::uint64_t revision() const override { return revision_; }
 
   private:
     std::vector<AnimatorControllerLayer> layers_;
     std::vector<AnimatorControllerParameter> parameters_;
+    std::uint64_t revision_ = 0;
 };
 
 class AnimatorOverrideController final : public RuntimeAnimatorController {
@@ -148,10 +184,15 @@ class AnimatorOverrideController final : public RuntimeAnimatorController {
     // The override of the first clip of this name; null when none is set or no clip has it.
     [[nodiscard]] std::shared_ptr<AnimationClip> Get(std::string_view clipName) const;
     void Set(std::string_view clipName, std::shared_ptr<AnimationClip> clip);
+    // Its own changes and its controller's, both only ever growing.
+    [[nodiscard]] std::uint64_t revision() const override {
+        return revision_ + (controller_ ? controller_->revision() : 0);
+    }
 
   private:
     std::shared_ptr<RuntimeAnimatorController> controller_;
     std::vector<ClipOverride> overrides_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace Engine

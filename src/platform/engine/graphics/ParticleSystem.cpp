@@ -57,7 +57,9 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-    Simulate(Time::deltaTime());
+    if (playing_) {  // a stopped system has nothing to simulate
+        Simulate(Time::deltaTime());
+    }
 }
 
 }  // namespace Engine

@@ -235,4 +235,37 @@ TEST_F(AnimatorTest, OverrideControllersPlayTheirReplacementClips) {
               (std::vector<std::shared_ptr<AnimationClip>>{idle, goldenDig}));
 }
 
+TEST_F(AnimatorTest, ClipsReplacedWhilePlayingTakeEffectAtOnce) {
+    // The animator looks its controller's states up once; every later change of the clips played
+    // (an override set, removed, or another controller under the override) must show.
+    auto skin = std::make_shared<Engine::AnimatorOverrideController>(controller);
+    animator->SetRuntimeAnimatorController(skin);
+    animator->Play("Dig", 0, 0.0f);
+    Step();
+    const auto clipNow = [this] { return animator->GetCurrentAnimatorClipInfo(0)[0].clip; };
+    EXPECT_EQ(clipNow(), dig);
+
+    auto goldenDig = std::make_shared<AnimationClip>("golden dig", 2.0f);
+    goldenDig->AddEvent({0.75f, "Hit", 7});
+    skin->Set("dig", goldenDig);
+    EXPECT_EQ(clipNow(), goldenDig);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.125f);
+    Step(2);  // 0.75 s into the state: the replacement's event, and no end of the 1 s clip
+    EXPECT_EQ(probe->received, (std::vector<std::string>{"Hit 7 @3"}));
+    EXPECT_EQ(State(), "Dig");
+
+    skin->ApplyOverrides({{dig, nullptr}});
+    EXPECT_EQ(clipNow(), dig);
+    Step();  // 1 s: the original clip has played through
+    EXPECT_EQ(State(), "Idle");
+
+    auto quick = std::make_shared<AnimationClip>("quick", 0.25f);
+    auto other = std::make_shared<AnimatorController>("Other");
+    other->AddLayer({"Base", {{"Idle", idle}, {"Dig", quick, 1.0f, "Idle"}}, ""});
+    skin->SetRuntimeAnimatorController(other);
+    animator->Play("Dig", 0, 0.0f);
+    Step();
+    EXPECT_EQ(State(), "Idle") << "the other controller's quarter-second clip has played through";
+}
+
 }  // namespace
