@@ -44,10 +44,7 @@ class ArtefactScreenDrawTest : public TestHarness::GameTest {
         Step(2);
     }
     void DrawAndKeep(const std::string& name) {
-        frame.Draw(runtime());
-        if (HasFailure() || std::getenv("DUNMERE_KEEP_FRAMES") != nullptr) {
-            (void)frame.Save("frame-artefacts-" + name);
-        }
+        frame.DrawAndKeep(runtime(), "frame-artefacts-" + name);
     }
 
     FrameCapture frame;

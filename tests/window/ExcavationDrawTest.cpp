@@ -58,10 +58,7 @@ class ExcavationDrawTest : public TestHarness::GameTest {
     }
     void DrawAndKeep(const std::string& name, const Engine::Overlays* overlays = nullptr) {
         frame.Resize(kScreen.x, kScreen.y);
-        frame.Draw(runtime(), overlays);
-        if (HasFailure() || std::getenv("DUNMERE_KEEP_FRAMES") != nullptr) {
-            (void)frame.Save("frame-excavation-" + name);
-        }
+        frame.DrawAndKeep(runtime(), "frame-excavation-" + name, overlays);
     }
 
     FrameCapture frame;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -108,6 +109,14 @@ class FrameCapture {
             std::cout << "The frame is kept in " << path << "\n";
         }
         return path;
+    }
+    // Draw, then Save under name when the test has failed so far or DUNMERE_KEEP_FRAMES is set.
+    void DrawAndKeep(Engine::Runtime& runtime, const std::string& name,
+                     const Engine::Overlays* overlays = nullptr) {
+        Draw(runtime, overlays);
+        if (::testing::Test::HasFailure() || std::getenv("DUNMERE_KEEP_FRAMES") != nullptr) {
+            (void)Save(name);
+        }
     }
     // Save, named after the running test.
     std::string SaveForTest(const std::string& prefix) const {

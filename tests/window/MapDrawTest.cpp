@@ -55,12 +55,7 @@ class MapDrawTest : public TestHarness::GameTest {
         ASSERT_TRUE(StepUntil(
             [this] { return static_cast<bool>(Shown("Canvas/WelcomeBack/Panel")); }, 1.0));
     }
-    void DrawAndKeep(const std::string& name) {
-        frame.Draw(runtime());
-        if (HasFailure() || std::getenv("DUNMERE_KEEP_FRAMES") != nullptr) {
-            (void)frame.Save("frame-map-" + name);
-        }
-    }
+    void DrawAndKeep(const std::string& name) { frame.DrawAndKeep(runtime(), "frame-map-" + name); }
 
     FrameCapture frame;
 };

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../sdk/services/Analytics/AnalyticsTest.h"
+#include "ShippedMapsBuild.h"
 #include "game/Boot/GameState.h"
 #include "game/Economy/CurrencyManager.h"
 #include "game/Excavation/ExcavationController.h"
@@ -76,27 +77,8 @@ class ScoutUpgraderTest : public TestHarness::GameTest {
         });
     }
 
-    // The shipped maps (the bootstrap left out) over the shipped resources; edit changes a
-    // map's scene first.
-    fs::path WriteBuild(const std::function<void(const std::string&, json&)>& edit = {}) {
-        const fs::path shipped = DUNMERE_ASSETS_DIR;
-        const fs::path build = data().path() / "build";
-        fs::create_directories(build / "scenes");
-        for (const char* folder : {"Resources", "templates"}) {
-            fs::create_directory_symlink(shipped / folder, build / folder);
-        }
-        for (const std::string map : {"Map0", "Map1"}) {
-            std::ifstream in(shipped / "scenes" / (map + ".json"));
-            json scene = json::parse(in);
-            scene["objects"].push_back(json::parse(
-                R"({"name": "AnalyticsManager", "components": [{"type": "AnalyticsManager"}]})"));
-            if (edit) {
-                edit(map, scene);
-            }
-            std::ofstream(build / "scenes" / (map + ".json")) << scene.dump(1);
-        }
-        std::ofstream(build / "scenes" / "build.json") << R"({"scenes": ["Map0", "Map1"]})";
-        return build;
+    fs::path WriteBuild(const UpgradeTests::SceneEdit& edit = {}) {
+        return UpgradeTests::WriteShippedMapsBuild(data().path(), edit);
     }
 
     void BootMap0() {

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../sdk/services/Analytics/AnalyticsTest.h"
+#include "ShippedMapsBuild.h"
 #include "game/Economy/CurrencyManager.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/GameTools/Managers.h"
@@ -57,25 +58,7 @@ class UpgradeBarTest : public TestHarness::GameTest {
         });
     }
 
-    // The shipped maps (the bootstrap left out) over the shipped resources.
-    fs::path WriteBuild() {
-        const fs::path shipped = DUNMERE_ASSETS_DIR;
-        const fs::path build = data().path() / "build";
-        fs::create_directories(build / "scenes");
-        for (const char* folder : {"Resources", "templates"}) {
-            fs::create_directory_symlink(shipped / folder, build / folder);
-        }
-        for (const std::string map : {"Map0", "Map1"}) {
-            std::ifstream in(shipped / "scenes" / (map + ".json"));
-            json scene = json::parse(in);
-            // The analytics manager, which the bootstrap scene (left out here) would keep.
-            scene["objects"].push_back(json::parse(
-                R"({"name": "AnalyticsManager", "components": [{"type": "AnalyticsManager"}]})"));
-            std::ofstream(build / "scenes" / (map + ".json")) << scene.dump(1);
-        }
-        std::ofstream(build / "scenes" / "build.json") << R"({"scenes": ["Map0", "Map1"]})";
-        return build;
-    }
+    fs::path WriteBuild() { return UpgradeTests::WriteShippedMapsBuild(data().path()); }
 
     void BootMap0() {
         Boot({.assetsFolder = WriteBuild()});
