@@ -121,6 +121,14 @@ void CameraController::TouchInput() {
 void CameraController::MouseInput() {
     using Engine::Input;
     const glm::vec3 pointer = Input::mousePosition();
+    const float wheel = Input::GetAxis("Mouse ScrollWheel");
+    if (!Input::GetMouseButton(0) && std::abs(wheel) < kMinZoomOffset) {
+        // Nothing to pan or zoom, so no need to ask what lies under the pointer (a search of
+        // every canvas): a drag starts afresh at its press in any case.
+        _mousePrevPos = pointer;
+        mousePrevPosFresh_ = false;
+        return;
+    }
     if (OverUserInterface({pointer.x, pointer.y})) {
         mousePrevPosFresh_ = false;
         return;
@@ -132,7 +140,7 @@ void CameraController::MouseInput() {
     }
     _mousePrevPos = pointer;
     mousePrevPosFresh_ = true;
-    ZoomCamera(Input::GetAxis("Mouse ScrollWheel"), _zoomSpeedMouse);
+    ZoomCamera(wheel, _zoomSpeedMouse);
 }
 
 void CameraController::FixedTick() {
