@@ -32,7 +32,11 @@ void LayoutChildren(Transform& node, const RectTransform* nodeArea) {
     const auto pushChildren = [&stack](const Transform& parent, const RectTransform* area,
                                        const Rect& rect) {
         for (auto child = parent.children().rbegin(); child != parent.children().rend(); ++child) {
-            stack.push_back({*child, area != nullptr, rect});
+            // A hidden branch is laid out once it is shown again (at the latest when it is
+            // next drawn or hit-tested, which both lay the canvases out first).
+            if ((*child)->gameObject()->activeSelf()) {
+                stack.push_back({*child, area != nullptr, rect});
+            }
         }
     };
     pushChildren(node, nodeArea, rootArea);

@@ -118,6 +118,30 @@ TEST_F(CanvasTest, AnchoredRectanglesFollowTheirParentsOnTheScaledScreen) {
     EXPECT_EQ(ScreenBox(*stretched), std::make_pair(glm::vec2(-13, -1), glm::vec2(27, 19)));
 }
 
+TEST_F(CanvasTest, AHiddenBranchIsPlacedForTheScreenItIsShownOn) {
+    auto* root = GameObject::Create("Canvas");
+    auto* rootArea = root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>()->SetReferenceResolution({1080.0f, 1920.0f});
+    RectTransform* panel = Child("Panel", *rootArea);
+    panel->SetAnchorMin({1.0f, 1.0f});
+    panel->SetAnchorMax({1.0f, 1.0f});
+    panel->SetPivot({1.0f, 1.0f});
+    panel->SetSizeDelta({100.0f, 100.0f});
+    RectTransform* inner = Child("Inner", *panel);
+    inner->SetAnchorMin({0.0f, 0.0f});
+    inner->SetAnchorMax({1.0f, 1.0f});
+    inner->SetSizeDelta({0.0f, 0.0f});
+    panel->gameObject()->SetActive(false);
+    Canvas::UpdateCanvases({1080.0f, 1920.0f});
+    // Hidden while the screen doubles, shown again: the next pass places it for the new screen.
+    Canvas::UpdateCanvases({2160.0f, 3840.0f});
+    panel->gameObject()->SetActive(true);
+    Canvas::UpdateCanvases({2160.0f, 3840.0f});
+    const auto expected = std::make_pair(glm::vec2(1960, 3640), glm::vec2(2160, 3840));
+    EXPECT_EQ(ScreenBox(*panel), expected);
+    EXPECT_EQ(ScreenBox(*inner), expected);
+}
+
 TEST_F(CanvasTest, TheLayoutPassPlacesEveryRectangleWhereItsOwnAnchorsSayOnEveryChange) {
     // A tree four anchored levels deep, stretched and pinned, with a plain object (no rectangle)
     // and a nested canvas in it: the pass works out each parent's rectangle once on the way down,
