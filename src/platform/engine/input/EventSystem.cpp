@@ -64,8 +64,9 @@ void EventSystem::RaycastAll(const PointerEventData& eventData,
         GameObject* object;
     };
     std::vector<Hit> hits;
-    for (UI::Graphic* graphic : FindObjectsOfType<UI::Graphic>()) {
-        if (!graphic->isActiveAndEnabled() || !graphic->raycastTarget()) {
+    for (UI::Graphic* graphic : UI::UIPresence::Listed(&UI::UIPresence::graphics)) {
+        if (!UI::UIPresence::Live(*graphic) || !graphic->isActiveAndEnabled() ||
+            !graphic->raycastTarget()) {
             continue;
         }
         GameObject* object = graphic->gameObject();

@@ -4,6 +4,7 @@
 // The window draws what the state says; nothing here draws.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ui/Color.h"
+#include "platform/engine/ui/UIPresence.h"
 
 namespace Engine::UI {
 
@@ -25,6 +26,7 @@ class Graphic : public Behaviour {
     friend void RegisterTypes();
     Color color_;
     bool raycastTarget_ = true;
+    UIPresence::Member<Graphic> presence_{&UIPresence::graphics, this};
 };
 
 }  // namespace Engine::UI

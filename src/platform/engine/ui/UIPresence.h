@@ -1,9 +1,10 @@
 #pragma once
-// The canvases and event systems of a runtime, in the order they were made, so that the UI pass
-// of a frame visits them alone instead of scanning every object. Each canvas and event system
-// holds a UIPresence::Member from its making to its end; the lists live in the runtime's context,
-// which outlives the runtime's objects. A listed component may be inactive, a template or
-// destroyed but not yet freed: Live() tells the ones a search of the scenes would find.
+// The canvases, graphics and event systems of a runtime, in the order they were made, so that
+// the UI pass of a frame and the pointer's hit test visit them alone instead of scanning every
+// object. Each canvas, graphic and event system holds a UIPresence::Member from its making to its
+// end; the lists live in the runtime's context, which outlives the runtime's objects. A listed
+// component may be inactive, a template or destroyed but not yet freed: Live() tells the ones a
+// search of the scenes would find.
 #include <algorithm>
 #include <vector>
 
@@ -16,10 +17,12 @@ class EventSystem;
 namespace Engine::UI {
 
 class Canvas;
+class Graphic;
 
 class UIPresence {
   public:
     std::vector<Canvas*> canvases;
+    std::vector<Graphic*> graphics;
     std::vector<EventSystem*> eventSystems;
 
     // The current runtime's list of one kind (empty without a runtime). The frame's UI pass only
