@@ -441,7 +441,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
                           std::string(stateName) + "'");
         return;
     }
-    if (playback_.size() != Layers().size()) {
+    if (LayersChanged()) {
         Restart();
     }
     if (layer == -1) {
@@ -513,7 +513,7 @@ void Animator::Advance(float seconds) {
     if (!controller_) {
         return;
     }
-    if (playback_.size() != Index().size()) {
+    if (LayersChanged()) {
         Restart();
     }
     const float speed = std::isfinite(speed_) && speed_ > 0.0f ? speed_ : 0.0f;  // also as authored
@@ -526,7 +526,18 @@ void Animator::Advance(float seconds) {
 }
 
 bool Animator::LayersChanged() const {
-    return playback_.size() != Layers().size();
+    // Another layer count, or a layer whose state is past the end of its list (the base of an
+    // override swapped for one with fewer states): what plays no longer fits the controller.
+    const AnimatorStateIndex& index = Index();
+    if (playback_.size() != index.size()) {
+        return true;
+    }
+    for (std::size_t layer = 0; layer < index.size(); ++layer) {
+        if (playback_[layer].state >= static_cast<int>(index[layer].states.size())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Animator::PassOutcome Animator::AdvanceLayer(int layer, float seconds) {

@@ -212,7 +212,8 @@ class Animator final : public Behaviour {
     // controller's layers changed).
     enum class PassOutcome { Continue, LayerDone, PassDone };
     PassOutcome AdvanceLayer(int layer, float seconds);
-    // Whether the controller's layers no longer match the playback (the next pass restarts).
+    // Whether the playback no longer fits the controller: another layer count, or a state past
+    // the end of its layer (the next pass restarts).
     [[nodiscard]] bool LayersChanged() const;
     // The events of the clip the layer's state plays that the window passes.
     PassOutcome FireEvents(int layer, int state, float from, float to, bool includeStart);

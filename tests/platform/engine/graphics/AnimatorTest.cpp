@@ -235,6 +235,19 @@ TEST_F(AnimatorTest, OverrideControllersPlayTheirReplacementClips) {
               (std::vector<std::shared_ptr<AnimationClip>>{idle, goldenDig}));
 }
 
+TEST_F(AnimatorTest, ABaseWithFewerStatesSwappedUnderAPlayingOverrideRestartsTheLayer) {
+    auto skin = std::make_shared<Engine::AnimatorOverrideController>(controller);
+    animator->SetRuntimeAnimatorController(skin);
+    animator->Play("Dig", 0, 0.0f);  // the second state
+    Step();
+    ASSERT_EQ(State(), "Dig");
+    auto single = std::make_shared<AnimatorController>("Single");
+    single->AddLayer({"Base", {{"Rest", std::make_shared<AnimationClip>("rest", 1.0f)}}, ""});
+    skin->SetRuntimeAnimatorController(single);
+    Step();
+    EXPECT_EQ(State(), "Rest");
+}
+
 TEST_F(AnimatorTest, ClipsReplacedWhilePlayingTakeEffectAtOnce) {
     // The animator looks its controller's states up once; every later change of the clips played
     // (an override set, removed, or another controller under the override) must show.
