@@ -19,6 +19,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/world/Camera.h"
 #include "platform/engine/world/Screen.h"
+#include "sdk/environment/Save/DataSave.h"
 
 namespace TestHarness {
 
@@ -53,6 +54,9 @@ glm::vec2 ScreenPixels() {
             static_cast<float>(Engine::Screen::height())};
 }
 
+// The first tutorial's flag in the save.
+constexpr const char* FirstTutorialKey = "first_tuto";
+
 }  // namespace
 
 std::filesystem::path GameTest::SampleBuild() {
@@ -66,13 +70,18 @@ void GameTest::SetUp() {
 
 EngineOptions GameTest::EngineOptionsFor() {
     return {.assetsFolder = options_.assetsFolder,
-            .start = [screen = options_.screenSize,
-                      dpi = options_.screenDpi](Engine::RuntimeOptions runtimeOptions) {
+            .start = [screen = options_.screenSize, dpi = options_.screenDpi,
+                      newPlayer = options_.newPlayer](Engine::RuntimeOptions runtimeOptions) {
                 // The screen the first scene already sees, as a window would have opened it.
                 runtimeOptions.application.screenWidth = screen.x;
                 runtimeOptions.application.screenHeight = screen.y;
                 runtimeOptions.application.screenDpi = dpi;
-                return Dunmere::StartProgram(std::move(runtimeOptions));
+                auto runtime = Dunmere::StartProgram(std::move(runtimeOptions));
+                using Vorlin::Services::CustomUserData::DataSave;
+                if (!newPlayer && !DataSave::Exist(FirstTutorialKey)) {
+                    DataSave::Set(FirstTutorialKey, false);
+                }
+                return runtime;
             }};
 }
 

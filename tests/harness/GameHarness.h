@@ -49,6 +49,10 @@ struct GameOptions {
     std::optional<Platform::AdMediationSimulatorSettings> ads{};
     // Set: the store is a simulator with these settings, keeping its records in the data folder.
     std::optional<Platform::StorePurchasingSimulatorSettings> store{};
+    // False: the player has finished the first tutorial ("first_tuto" is stored false before the
+    // first frame unless the save already holds it), as most tests of the maps want. True: a new
+    // game, as the program starts on a fresh machine.
+    bool newPlayer = false;
 };
 
 class GameTest : public SdkTest {

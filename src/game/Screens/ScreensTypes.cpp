@@ -11,12 +11,24 @@ namespace Dunmere {
 void RegisterScreensTypes() {
     auto& registry = Engine::TypeRegistry::Global();
     registry.Add<UIManager, Engine::Behaviour>("UIManager")
+        .Field("_mapButton", &UIManager::_mapButton)
+        .Field("_shopButton", &UIManager::_shopButton)
         .Field("_artifactButton", &UIManager::_artifactButton)
         .Field("_artifactButtonPastille", &UIManager::_artifactButtonPastille)
+        .Field("_iapLoadingScreen", &UIManager::_iapLoadingScreen)
         .Field("_uiCanvasGroup", &UIManager::_uiCanvasGroup)
+        .Field("_popUpCanvasGroup", &UIManager::_popUpCanvasGroup)
+        .Field("_coinsCanvasGroup", &UIManager::_coinsCanvasGroup)
+        .Field("_levelCanvasGroup", &UIManager::_levelCanvasGroup)
+        .Field("_inGameCanvasGroup", &UIManager::_inGameCanvasGroup)
+        .Field("_upgradeCanvasGroup", &UIManager::_upgradeCanvasGroup)
+        .Method("ShowMapButton", &UIManager::ShowMapButton)
+        .Method("ShowShopButton", &UIManager::ShowShopButton)
         .Method("ShowArtifactButton", &UIManager::ShowArtifactButton)
         .Method("ShowArtifactPastille", &UIManager::ShowArtifactPastille)
         .Method("HideArtifactPastille", &UIManager::HideArtifactPastille)
+        .Method("ShowIAPLoading", &UIManager::ShowIAPLoading)
+        .Method("HideIAPLoading", &UIManager::HideIAPLoading)
         .Method("HideUI", &UIManager::HideUI);
     registry.Add<ArtifactButtonUI, Engine::Behaviour>("ArtifactButtonUI")
         .Method("OpenArtifactPanel", &ArtifactButtonUI::OpenArtifactPanel);

@@ -4,11 +4,6 @@
 
 namespace Dunmere {
 
-// The tutorial panels come with the tutorials; until then there is nothing to close.
-void TutorialManager::CloseTutoPanel() {}
-
-void TutorialManager::EndExcavationTuto() {}
-
 void RegisterTutorialTypes() {
     Engine::TypeRegistry::Global()
         .Add<TutorialManager, Engine::Behaviour>("TutorialManager")

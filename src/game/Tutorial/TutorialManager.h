@@ -1,14 +1,12 @@
 #pragma once
 // The tutorials' steps as other features see them: the events that move a tutorial on and the
-// calls that close its panels. Which tutorial runs is kept in the game state's tutorial flags.
-// A map may have no tutorial manager: callers find it with TryFind and go on without it.
+// calls that start and close its panels. Which tutorial runs is kept in the game state's tutorial
+// flags (Dunmere::Game().tutorial). A map may have no tutorial manager: callers find it with
+// TryFind and go on without it.
 //
-//   if (auto* tutorial = TryFind<TutorialManager>(); tutorial &&
-//   tutorial->TutoWorker1.ListenerCount())
-//       tutorial->TutoWorker1.Emit();
+//   if (auto* tutorial = TryFind<TutorialManager>()) tutorial->TutoWorker2.Emit();
 //
-// The tutorials themselves (their panels, their steps and what starts them) are not here yet:
-// the events are raised by the features that take part and listened to by the others.
+// Raising an event with no listeners does nothing.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Signal.h"
 
@@ -16,18 +14,31 @@ namespace Dunmere {
 
 class TutorialManager final : public Engine::Behaviour {
   public:
-    // The first tutorial started and ended.
+    // The first tutorial: started, welcome skipped, explorer sent, explorer arrived, worker
+    // hired, ended.
     Engine::Signal<> TutoBegin;
-    Engine::Signal<> TutoEnd;
-    // The first tutorial's explorer was sent, and it arrived (the worker step follows).
+    Engine::Signal<> TutoSkip;
     Engine::Signal<> TutoScout;
     Engine::Signal<> TutoWorker1;
-    // The ascend tutorial starts (the first map's leave-map button can be used).
+    Engine::Signal<> TutoWorker2;
+    Engine::Signal<> TutoEnd;
+    // The ascend tutorial: begun on the first map, welcome on the next, map button, end.
     Engine::Signal<> BeginAscend;
+    Engine::Signal<> AscendWelcome;
+    Engine::Signal<> AscendMap;
+    Engine::Signal<> AscendEnd;
+    // The excavation tutorial: first site found, its dig finished.
+    Engine::Signal<> BeginExcavation;
     Engine::Signal<> EndExcavation;
 
-    void CloseTutoPanel();
-    void EndExcavationTuto();
+    // Map start (third in the start-up order) and the map's components' start.
+    void Init() {}
+    void AfterInit() {}
+    void StartExcavationTuto() {}
+    void EndExcavationTuto() {}
+    void EndAscend() {}
+    void CloseTutoPanel() {}
+    void CloseMapAscend() {}
 };
 
 void RegisterTutorialTypes();
