@@ -1,13 +1,14 @@
 #pragma once
 // The game's process-wide state: the values that outlive a map scene and are shared by every map
 // of a run (the game manager's multipliers, the active map's key prefix and the progression
-// flags), the sound manager's register and mute flags, and the tutorial flags that hold other
-// features back while a tutorial runs. One resettable place, so that a test (or a restarted run in
-// the harness) starts clean.
+// flags), the free-upgrade offer, the sound manager's register and mute flags, and the tutorial
+// flags that hold other features back while a tutorial runs. One resettable place, so that a test
+// (or a restarted run in the harness) starts clean.
 //
 //   Dunmere::Game().game.profitMultiplier *= 2;
 //   if (Dunmere::Game().tutorial._isTuto) return;
 //   Dunmere::GameStateSlot::Reset();          // also part of Vorlin::Tools::ResetServiceState()
+#include <functional>
 #include <string>
 
 #include "game/GameTools/PoolRegistry.h"
@@ -40,9 +41,21 @@ struct TutorialFlags {
     bool _isCamLocked = false;
 };
 
+// The free-upgrade offer's statics: an offer raised on one map and not yet used or withdrawn
+// carries over to the next.
+struct CarteOfferStatics {
+    // An offer is raised and not yet used or withdrawn.
+    bool canShowOffer = false;
+    // The number (1 to 3) of the upgrader the offer is for.
+    int randomValue = 0;
+    // Draws that number; empty: the engine's seedable generator (tests may decide it here).
+    std::function<int()> draw;
+};
+
 struct GameState {
     GameManagerStatics game;
     TutorialFlags tutorial;
+    CarteOfferStatics offer;
     PoolRegistry pools;
     Vorlin::Services::GameTools::Sound::SoundManagerState sound;
 };

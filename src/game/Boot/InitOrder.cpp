@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "game/Economy/CurrencyManager.h"
+#include "game/Economy/LevelManager.h"
 #include "game/Economy/OfflineEarnings.h"
 #include "game/Excavation/ArtefactController.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/Excavation/ExcavationController.h"
 #include "game/Screens/UIManager.h"
+#include "game/Upgrades/CarteOfferManager.h"
 #include "game/View/CameraController.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
@@ -80,13 +82,13 @@ InitOrder MapInitOrder() {
         Row<WorkersController>(9, "WorkersController"),  // + Tick
         Pending(10, "BoatController"),
         Row<OfflineEarnings>(11, "OfflineEarnings"),
-        Pending(12, "LevelManager"),
+        Row<LevelManager>(12, "LevelManager"),
         Row<CampScript>(13, "CampScript"),
         Pending(14, "PermanentProfitBoost"),  // + Tick, boost bindings
         Pending(15, "PopUpBoostManager"),
         Pending(16, "PopUpProfitBoost"),  // + Tick, boost bindings
         Pending(17, "PopUpSpeedBoost"),   // + Tick, boost bindings
-        Pending(18, "CarteOfferManager"),
+        Row<CarteOfferManager>(18, "CarteOfferManager"),
         Pending(19, "VIPController"),
         Row<ArtefactController>(20, "ArtefactController"),
         Row<ExcavationController>(21, "ExcavationController"),

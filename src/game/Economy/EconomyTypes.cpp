@@ -3,6 +3,7 @@
 #include "game/Economy/CurrencyManager.h"
 #include "game/Economy/CurrencyText.h"
 #include "game/Economy/EconomyTables.h"
+#include "game/Economy/LevelManager.h"
 #include "game/Economy/OfflineEarnings.h"
 #include "game/Economy/WelcomeBackPanelUI.h"
 
@@ -14,6 +15,7 @@ void RegisterEconomyTypes() {
     RegisterCurrencyTextType();
     RegisterWelcomeBackPanelUIType();
     RegisterOfflineEarningsType();
+    RegisterLevelManagerType();
 }
 
 }  // namespace Dunmere

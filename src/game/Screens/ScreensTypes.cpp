@@ -3,6 +3,7 @@
 #include "game/Screens/ArtefactUI.h"
 #include "game/Screens/ArtifactButtonUI.h"
 #include "game/Screens/ArtifactPanelUI.h"
+#include "game/Screens/LevelUpPanelUI.h"
 #include "game/Screens/UIManager.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -43,6 +44,7 @@ void RegisterScreensTypes() {
         .Field("TextValue", &ArtefactUI::TextValue)
         .Field("LevelSlider", &ArtefactUI::LevelSlider)
         .Field("UnknownImage", &ArtefactUI::UnknownImage);
+    RegisterLevelUpPanelUIType();
 }
 
 }  // namespace Dunmere

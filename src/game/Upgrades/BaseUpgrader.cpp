@@ -11,8 +11,12 @@
 #include "game/GameTools/Managers.h"
 #include "game/Upgrades/BaseUpgraderButtonUI.h"
 #include "game/World/RessourcesManager.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
 #include "sdk/environment/Save/DataSave.h"
+#include "sdk/services/Monetization/MonetizationManager.h"
 
 namespace Dunmere {
 
@@ -21,9 +25,17 @@ namespace {
 using Vorlin::Services::CustomUserData::DataSave;
 using Vorlin::Services::GameTools::FeedbackHaptic::FeedbackHapticHandler;
 using Vorlin::Services::GameTools::FeedbackHaptic::FeedbackHapticType;
+using Vorlin::Services::Monetization::MonetizationManager;
 
 bool InFirstTutorial() {
     return Game().tutorial._isTuto;
+}
+
+// The continuations of an advertisement may settle after the run has ended.
+void RestoreTimeScale() {
+    if (Engine::Runtime::Current() != nullptr) {
+        Engine::Time::SetTimeScale(1.0f);
+    }
 }
 
 }  // namespace
@@ -117,11 +129,12 @@ void BaseUpgrader::CheckUpgrade() {
     if (_currencyManager->coins >= currentPrice()) {
         if (buttonState == ButtonState::Normal) {
             CanUpgrade(true);
+        } else {
+            CheckDisableOffer();
         }
-        // In state Reward the offer checks whether to withdraw itself (seam).
     } else if (buttonState == ButtonState::Normal) {
         CanUpgrade(false);
-        // The offer checks whether to offer the upgrade for an ad here (seam).
+        CheckActivateOffer();
     }
     // In state Reward with the coins short the button stays enabled for the free upgrade.
 }
@@ -136,10 +149,112 @@ bool BaseUpgrader::AcceptTap() {
         return false;
     }
     if (buttonState == ButtonState::Reward) {
-        // The free upgrade's rewarded flow starts here once the offer exists.
+        if (const char* location = RewardedLocation()) {
+            WatchRewarded(location);
+        }
         return false;
     }
     return CanBuy();
+}
+
+void BaseUpgrader::CheckActivateOffer() {
+    const CarteOfferStatics& offer = Game().offer;
+    if (offer.canShowOffer && offer.randomValue == randomValue && !_inRoutine &&
+        RewardedLocation() != nullptr) {
+        StartCoroutine(ActivateOffer());
+    }
+}
+
+Engine::Routine BaseUpgrader::ActivateOffer() {
+    // 1.
+    _inRoutine = true;
+    co_await Engine::WaitForSeconds{2.0f};
+    // 2. An upgrader that reached its top meanwhile takes no offer.
+    if (!isLevelMax()) {
+        buttonState = ButtonState::Reward;
+        UpdateUI();
+        CanUpgrade(true);
+    }
+    _inRoutine = false;
+}
+
+void BaseUpgrader::CheckDisableOffer() {
+    // The affordability check asks every fifth frame; one withdrawal under way is enough (a
+    // second would end in the same state).
+    if (buttonState == ButtonState::Reward && Game().offer.canShowOffer &&
+        !withdrawal_.IsRunning()) {
+        withdrawal_ = StartCoroutine(DisableOffer());
+    }
+}
+
+Engine::Routine BaseUpgrader::DisableOffer() {
+    // 1.
+    _inRoutine = true;
+    co_await Engine::WaitForSeconds{1.0f};
+    _inRoutine = false;
+    // 2. Unless the offer was used meanwhile (a later offer is not this one's to withdraw).
+    if (buttonState != ButtonState::Reward) {
+        co_return;
+    }
+    buttonState = ButtonState::Normal;
+    UpdateUI();
+    Game().offer.canShowOffer = false;
+}
+
+void BaseUpgrader::WatchRewarded(const std::string& location) {
+    // 1.
+    if (_isWatchingReward) {
+        return;
+    }
+    // 2. The game stops while the ad runs.
+    _isWatchingReward = true;
+    Engine::Time::SetTimeScale(0.0f);
+    // 3.
+    const Engine::Ref<BaseUpgrader> self(this);
+    auto shown = MonetizationManager::Instance().DisplayRewarded(
+        location,
+        [self] {
+            RestoreTimeScale();
+            if (BaseUpgrader* upgrader = self.get()) {
+                upgrader->GrantFreeUpgrade();
+            }
+        },
+        true);
+    // 5, 6.
+    shown.Then(
+        [self](bool /*shown*/) {
+            RestoreTimeScale();
+            if (BaseUpgrader* upgrader = self.get()) {
+                upgrader->_isWatchingReward = false;
+            }
+        },
+        [self](const std::exception_ptr& error) {
+            Engine::Debug::LogException(error);
+            if (BaseUpgrader* upgrader = self.get()) {
+                upgrader->_isWatchingReward = false;
+            }
+            RestoreTimeScale();
+        });
+}
+
+void BaseUpgrader::GrantFreeUpgrade() {
+    if (!started_) {
+        return;
+    }
+    if (isLevelMax()) {
+        // The base would refuse the level: no event, no effect, no level; the offer is over.
+        buttonState = ButtonState::Normal;
+        Game().offer.canShowOffer = false;
+        UpdateUI();
+        return;
+    }
+    // 4. The ad was watched: the level is free whatever became of the offer meanwhile.
+    buttonState = ButtonState::Reward;
+    ApplyUpgradeEffect();
+    BaseUpgrader::OnUpgrade();
+    Game().offer.canShowOffer = false;
+    UpdateUI();
+    StoreUpgradeLevel();
 }
 
 void BaseUpgrader::OnUpgrade() {

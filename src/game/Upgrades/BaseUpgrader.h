@@ -9,8 +9,11 @@
 // worker, room in the camp). A tap that does not pass changes nothing: no event, no effect, no
 // payment, nothing stored or reported. Payments go through CurrencyManager::SpendCoins.
 //
-// The free upgrade for a rewarded ad rides on buttonState (Reward); until the offer exists
-// nothing sets it, and the state stays Normal.
+// The free upgrade for a rewarded ad rides on buttonState (Reward): the upgrader carrying the
+// offer's number (CarteOfferManager), with the coins short, takes the offer after 2 s (badge
+// shown, button enabled); a tap shows the kind's rewarded ad, whose reward raises the level
+// without payment. Coins that cover the price after all withdraw the offer after 1 s. A free
+// level the base refuses (the top reached meanwhile) grants nothing either.
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "game/Economy/EconomyTables.h"
 #include "game/Upgrades/UpgradeTrack.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/Signal.h"
 
 namespace Dunmere {
@@ -77,11 +81,28 @@ class BaseUpgrader : public Engine::Behaviour {
     // price, and whatever the kind adds.
     [[nodiscard]] virtual bool CanBuy() const;
 
+    // The offer's checks from CheckUpgrade: take the offer raised for this upgrader (coins
+    // short, state Normal), or withdraw it (coins covering the price, state Reward).
+    void CheckActivateOffer();
+    void CheckDisableOffer();
+    // The free upgrade's rewarded ad at this location; its reward raises the level without
+    // payment. Taps while an ad runs do nothing.
+    void WatchRewarded(const std::string& location);
+
   protected:
+    // The kind's location of the free upgrade's ad; none: the kind takes no offer.
+    [[nodiscard]] virtual const char* RewardedLocation() const { return nullptr; }
+    // The kind's event and effect of a level (before the base's level-up).
+    virtual void ApplyUpgradeEffect() {}
+    // Stores the level under the kind's per-map key.
+    virtual void StoreUpgradeLevel() {}
+    // The level-up of a free upgrade, once its ad granted it.
+    void GrantFreeUpgrade();
+
     // The level read back from the store, before the base start step.
     void SetRestoredLevel(int level) { restoredLevel_ = level; }
-    // The first steps of every kind's tap: the free upgrade's flow in state Reward (seam: the
-    // offer starts its rewarded ad there), else whether the tap may buy. False: stop.
+    // The first steps of every kind's tap: in state Reward the kind's rewarded ad (and false),
+    // else whether the tap may buy. False: stop.
     [[nodiscard]] bool AcceptTap();
     // The play minutes, for the reports.
     [[nodiscard]] static float PlayMinutes();
@@ -97,11 +118,14 @@ class BaseUpgrader : public Engine::Behaviour {
   private:
     [[nodiscard]] float CostBoost() const;
     void GetPrices();
+    Engine::Routine ActivateOffer();
+    Engine::Routine DisableOffer();
 
     UpgradeTrack track_;
     int restoredLevel_ = 0;
     bool started_ = false;
     Engine::Connection costBoost_;
+    Engine::Coroutine withdrawal_;
 };
 
 // The older game-wide level key moved once into the map's own key; the level read back.

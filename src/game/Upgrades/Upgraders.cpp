@@ -47,15 +47,23 @@ void ProfitUpgrader::Start() {
     ReachEveryWorker(UpgradeProfit, &WorkerBehaviour::PlayProfitFX);
 }
 
+void ProfitUpgrader::ApplyUpgradeEffect() {
+    UpgradeProfit.Emit();
+    _currencyManager->OnProfitUpgrade();
+}
+
+void ProfitUpgrader::StoreUpgradeLevel() {
+    StoreLevel(LevelSuffix, level());
+}
+
 void ProfitUpgrader::OnUpgrade() {
     if (!AcceptTap()) {
         return;
     }
-    UpgradeProfit.Emit();
-    _currencyManager->OnProfitUpgrade();
+    ApplyUpgradeEffect();
     BaseUpgrader::OnUpgrade();
     UpdateUI();
-    StoreLevel(LevelSuffix, level());
+    StoreUpgradeLevel();
     if (auto* analytics = TryFind<AnalyticsManager>()) {
         analytics->OnUpgradeProfit(level(), PlayMinutes());
     }
@@ -69,17 +77,25 @@ void SpeedUpgrader::Start() {
     ReachEveryWorker(UpgradeSpeed, &WorkerBehaviour::PlaySpeedFX);
 }
 
-void SpeedUpgrader::OnUpgrade() {
-    if (!AcceptTap()) {
-        return;
-    }
+void SpeedUpgrader::ApplyUpgradeEffect() {
     UpgradeSpeed.Emit();
     if (auto* workers = TryFind<WorkersController>()) {
         workers->SpeedBoost();
     }
+}
+
+void SpeedUpgrader::StoreUpgradeLevel() {
+    StoreLevel(LevelSuffix, level());
+}
+
+void SpeedUpgrader::OnUpgrade() {
+    if (!AcceptTap()) {
+        return;
+    }
+    ApplyUpgradeEffect();
     BaseUpgrader::OnUpgrade();
     UpdateUI();
-    StoreLevel(LevelSuffix, level());
+    StoreUpgradeLevel();
     if (auto* analytics = TryFind<AnalyticsManager>()) {
         analytics->OnUpgradeSpeed(level(), PlayMinutes());
     }
@@ -110,12 +126,22 @@ bool WorkerUpgrader::CanBuy() const {
     return BaseUpgrader::CanBuy() && _workersController && _workersController->CanSpawnWorker();
 }
 
+void WorkerUpgrader::ApplyUpgradeEffect() {
+    UpgradeWorker.Emit();
+    if (_workersController) {
+        _workersController->SpawnWorker();
+    }
+}
+
+void WorkerUpgrader::StoreUpgradeLevel() {
+    StoreLevel(LevelSuffix, level());
+}
+
 void WorkerUpgrader::OnUpgrade() {
     if (!AcceptTap()) {
         return;
     }
-    UpgradeWorker.Emit();
-    _workersController->SpawnWorker();
+    ApplyUpgradeEffect();
     BaseUpgrader::OnUpgrade();
     UpdateUI();
     if (Game().tutorial._isTuto) {
@@ -128,7 +154,7 @@ void WorkerUpgrader::OnUpgrade() {
 }
 
 void WorkerUpgrader::StoreAndReport() {
-    StoreLevel(LevelSuffix, level());
+    StoreUpgradeLevel();
     if (auto* analytics = TryFind<AnalyticsManager>()) {
         analytics->OnUpgradeWorker(level(), PlayMinutes());
     }

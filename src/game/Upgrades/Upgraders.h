@@ -7,6 +7,9 @@
 //   speed    UpgradeSpeed,  WorkersController::SpeedBoost       "<map>_speed_upgrade_level"  (1)
 //   worker   UpgradeWorker, WorkersController::SpawnWorker      "<map>_worker_upgrade_level" (0)
 //
+// A free level for a rewarded ad ("Upgrade Profit", "Upgrade Speed", "Upgrade Worker") raises the
+// same event and effect and stores the level, without payment or report.
+//
 // The worker upgrader needs room in the camp; when the camp is full (the workers controller's
 // BaseUpgradeButtonDue) it shows the camp's upgrade button in place of its own, and the camp
 // purchase brings its own back (ShowWorkerUpgradeButton).
@@ -19,6 +22,7 @@ class WorkersController;
 
 class ProfitUpgrader final : public BaseUpgrader {
   public:
+    static constexpr const char* OfferLocation = "Upgrade Profit";
     static constexpr const char* LevelSuffix = "_profit_upgrade_level";
     static constexpr const char* OlderKey = "profit_upgrade_level";
 
@@ -27,10 +31,16 @@ class ProfitUpgrader final : public BaseUpgrader {
 
     void Start() override;
     void OnUpgrade() override;
+
+  protected:
+    [[nodiscard]] const char* RewardedLocation() const override { return OfferLocation; }
+    void ApplyUpgradeEffect() override;
+    void StoreUpgradeLevel() override;
 };
 
 class SpeedUpgrader final : public BaseUpgrader {
   public:
+    static constexpr const char* OfferLocation = "Upgrade Speed";
     static constexpr const char* LevelSuffix = "_speed_upgrade_level";
     static constexpr const char* OlderKey = "speed_upgrade_level";
 
@@ -38,10 +48,16 @@ class SpeedUpgrader final : public BaseUpgrader {
 
     void Start() override;
     void OnUpgrade() override;
+
+  protected:
+    [[nodiscard]] const char* RewardedLocation() const override { return OfferLocation; }
+    void ApplyUpgradeEffect() override;
+    void StoreUpgradeLevel() override;
 };
 
 class WorkerUpgrader final : public BaseUpgrader {
   public:
+    static constexpr const char* OfferLocation = "Upgrade Worker";
     static constexpr const char* LevelSuffix = "_worker_upgrade_level";
     static constexpr const char* OlderKey = "worker_upgrade_level";
 
@@ -62,6 +78,11 @@ class WorkerUpgrader final : public BaseUpgrader {
     // end stores the level and reports it.
     void TutorialStep2();
     void EndTutoSave();
+
+  protected:
+    [[nodiscard]] const char* RewardedLocation() const override { return OfferLocation; }
+    void ApplyUpgradeEffect() override;
+    void StoreUpgradeLevel() override;
 
   private:
     void StoreAndReport();

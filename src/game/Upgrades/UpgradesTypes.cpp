@@ -2,6 +2,7 @@
 
 #include "game/Upgrades/BaseUpgraderButtonUI.h"
 #include "game/Upgrades/CampUpgradeButton.h"
+#include "game/Upgrades/CarteOfferManager.h"
 #include "game/Upgrades/ScoutUpgrader.h"
 #include "game/Upgrades/Upgraders.h"
 
@@ -12,6 +13,7 @@ void RegisterUpgradesTypes() {
     RegisterUpgraderTypes();
     RegisterCampUpgradeButtonType();
     RegisterScoutUpgraderTypes();
+    RegisterCarteOfferManagerType();
 }
 
 }  // namespace Dunmere

@@ -5,6 +5,7 @@
 #include "game/Boot/GameState.h"
 #include "game/Economy/BigInteger.h"
 #include "game/Economy/CurrencyManager.h"
+#include "game/Economy/LevelManager.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/GameTools/ConfigurationError.h"
 #include "game/GameTools/Managers.h"
@@ -122,7 +123,10 @@ void WorkerBehaviour::GotToNextMine() {
     if (_depositScript) {
         _depositScript->StockResource(_currentMine->mineType);
     }
-    // 2. One experience point for the player: LevelManager.AddXP once the player level lands.
+    // 2. One experience point for the player.
+    if (auto* level = TryFind<LevelManager>()) {
+        level->AddXP();
+    }
     // 3.
     lastPayment_ =
         LoadPayment(_currentMine->ressourceValue, _currencyManager->GetProfit(),

@@ -335,12 +335,16 @@ class MapSimulationTest : public BootTest {
         }
     }
 
-    // The player looks at the bar and clicks the cheapest button the coins cover, if any.
+    // The player looks at the bar and clicks the cheapest button the coins cover, if any; a
+    // button showing the free-upgrade offer (an ad) is left alone.
     void BuyCheapest() {
         int choice = -1;
         BigInteger cheapest;
         for (int kind = Profit; kind <= Camp; ++kind) {
             if (!CanClick(Bar(kButtons[kind]))) {
+                continue;
+            }
+            if (kind != Camp && Shown(Bar(std::string(kButtons[kind]) + "/Offer"))) {
                 continue;
             }
             const BigInteger price =
