@@ -76,11 +76,15 @@ EngineOptions GameTest::EngineOptionsFor() {
                 runtimeOptions.application.screenWidth = screen.x;
                 runtimeOptions.application.screenHeight = screen.y;
                 runtimeOptions.application.screenDpi = dpi;
-                auto runtime = Dunmere::StartProgram(std::move(runtimeOptions));
+                // StartProgram's steps, with the save seeded before the first scene's objects
+                // are created (a first map restores the tutorial flags as it wakes).
+                Dunmere::ComposeProgram();
+                auto runtime = std::make_unique<Engine::Runtime>(std::move(runtimeOptions));
                 using Vorlin::Services::CustomUserData::DataSave;
                 if (!newPlayer && !DataSave::Exist(FirstTutorialKey)) {
                     DataSave::Set(FirstTutorialKey, false);
                 }
+                runtime->LoadFirstScene();
                 return runtime;
             }};
 }

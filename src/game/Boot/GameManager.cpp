@@ -10,6 +10,7 @@
 #include "game/Boot/MapLoadingPanelUI.h"
 #include "game/Economy/CurrencyManager.h"
 #include "game/GameTools/Managers.h"
+#include "game/Tutorial/TutorialManager.h"
 #include "game/View/CameraController.h"
 #include "game/World/RessourcesManager.h"
 #include "game/World/WorkersController.h"
@@ -110,7 +111,12 @@ void GameManager::BindBoosts() {
 }
 
 void GameManager::Start() {
-    // TutorialManager.AfterInit, once the tutorials land.
+    if (!managersInitialised_) {
+        return;
+    }
+    if (auto* tutorial = TryFind<TutorialManager>()) {
+        tutorial->AfterInit();
+    }
 }
 
 void GameManager::Update() {

@@ -10,6 +10,7 @@
 #include "game/Excavation/ArtefactManager.h"
 #include "game/Excavation/ExcavationController.h"
 #include "game/Screens/UIManager.h"
+#include "game/Tutorial/TutorialManager.h"
 #include "game/Upgrades/CarteOfferManager.h"
 #include "game/View/CameraController.h"
 #include "game/World/CampScript.h"
@@ -73,7 +74,7 @@ InitOrder MapInitOrder() {
     return InitOrder({
         Row<CameraController>(1, "CameraController"),  // + Tick, FixedTick
         Row<UIManager>(2, "UIManager"),
-        Pending(3, "TutorialManager"),  // + AfterInit at GameManager::Start
+        Row<TutorialManager>(3, "TutorialManager"),  // + AfterInit at GameManager::Start
         Row<CurrencyManager>(4, "CurrencyManager"),
         Row<ArtefactManager>(5, "ArtefactManager"),
         Row<RessourcesManager>(6, "RessourcesManager"),  // + Tick

@@ -4,6 +4,7 @@
 #include "game/Economy/CurrencyManager.h"
 #include "game/GameTools/AnalyticsManager.h"
 #include "game/GameTools/Managers.h"
+#include "game/Tutorial/TutorialManager.h"
 #include "game/Upgrades/BaseUpgraderButtonUI.h"
 #include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkersController.h"
@@ -117,8 +118,10 @@ void WorkerUpgrader::Start() {
     }
     if (Game().tutorial._isTuto) {
         CanUpgrade(false);
-        // Seam: TutorialStep2 listens to the tutorial's TutoWorker1 and EndTutoSave to its
-        // TutoEnd once the tutorials exist.
+        if (auto* tutorial = TryFind<TutorialManager>()) {
+            tutoWorker1_ = tutorial->TutoWorker1.Connect([this] { TutorialStep2(); });
+            tutoEnd_ = tutorial->TutoEnd.Connect([this] { EndTutoSave(); });
+        }
     }
 }
 
@@ -145,8 +148,11 @@ void WorkerUpgrader::OnUpgrade() {
     BaseUpgrader::OnUpgrade();
     UpdateUI();
     if (Game().tutorial._isTuto) {
-        // Seam: the tutorial's TutoWorker2 is raised here once the tutorials exist; the level
-        // is stored and reported at the tutorial's end (EndTutoSave).
+        // The level is stored and reported at the tutorial's end (EndTutoSave).
+        if (auto* tutorial = TryFind<TutorialManager>();
+            tutorial != nullptr && tutorial->TutoWorker2.ListenerCount() > 0) {
+            tutorial->TutoWorker2.Emit();
+        }
         CanUpgrade(false);
         return;
     }

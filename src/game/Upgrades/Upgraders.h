@@ -73,9 +73,9 @@ class WorkerUpgrader final : public BaseUpgrader {
     void ShowBaseUpgradeButton();
     void ShowWorkerUpgradeButton();
 
-    // Tutorial listeners (seam: bound to the tutorial's TutoWorker1 and TutoEnd once the
-    // tutorials exist): the worker step enables the button whatever the coins; the tutorial's
-    // end stores the level and reports it.
+    // Tutorial listeners (bound to the tutorial's TutoWorker1 and TutoEnd while the first
+    // tutorial runs): the worker step enables the button whatever the coins; the tutorial's end
+    // stores the level and reports it.
     void TutorialStep2();
     void EndTutoSave();
 
@@ -89,6 +89,8 @@ class WorkerUpgrader final : public BaseUpgrader {
 
     Engine::Ref<WorkersController> _workersController;
     Engine::Connection baseButtonDue_;
+    Engine::Connection tutoWorker1_;
+    Engine::Connection tutoEnd_;
 };
 
 void RegisterUpgraderTypes();

@@ -7,6 +7,7 @@
 #include "game/Economy/CurrencyManager.h"
 #include "game/GameTools/ConfigurationError.h"
 #include "game/GameTools/Managers.h"
+#include "game/Tutorial/TutorialManager.h"
 #include "game/Upgrades/ScoutUpgrader.h"
 #include "game/World/WorkerArithmetic.h"
 #include "platform/engine/Random.h"
@@ -68,8 +69,13 @@ void RessourcesManager::Init() {
     InitAllRessources();
     PatchData();
     InitMines();
-    // The first tutorial saves its discoveries only when it ends: its end event binds to
-    // EndTutoSave once the tutorials land.
+    // The first tutorial saves its discoveries only when it ends.
+    tutoEnd_ = {};
+    if (InFirstTutorial()) {
+        if (auto* tutorial = TryFind<TutorialManager>()) {
+            tutoEnd_ = tutorial->TutoEnd.Connect([this] { EndTutoSave(); });
+        }
+    }
     // The explorer upgrade counts its explorer's point as soon as the explorer sets out.
     upgradeExplorer_ = {};
     if (auto* scout = TryFind<ScoutUpgrader>()) {
@@ -241,8 +247,10 @@ void RessourcesManager::EnableNextExcavation() {
     _allExcavations.erase(_allExcavations.begin());
     if (prefix_ == "map0") {
         Game().tutorial._isEcavation = true;
-        DataSave::Set("first_excavation", true);
-        // The excavation tutorial starts here once the tutorials land.
+        DataSave::Set(TutorialManager::FirstExcavationKey, true);
+        if (auto* tutorial = TryFind<TutorialManager>()) {
+            tutorial->StartExcavationTuto();
+        }
     }
 }
 

@@ -97,6 +97,8 @@ class RessourcesManager final : public Engine::Behaviour {
     int pointCount_ = 0;
     // ScoutUpgrader::UpgradeExplorer -> OnStartExploration.
     Engine::Connection upgradeExplorer_;
+    // TutorialManager::TutoEnd -> EndTutoSave, while the first tutorial runs.
+    Engine::Connection tutoEnd_;
 };
 
 void RegisterRessourcesManagerTypes();

@@ -109,7 +109,8 @@ TEST_F(InitOrderTest, TheMapOrderHoldsTheTwentyOneManagersInTheirPlaces) {
     ASSERT_EQ(log().Count(LogType::Error), 1u);
     EXPECT_TRUE(log().Contains(
         LogType::Error,
-        "CameraController (1), UIManager (2), CurrencyManager (4), ArtefactManager (5), "
+        "CameraController (1), UIManager (2), TutorialManager (3), CurrencyManager (4), "
+        "ArtefactManager (5), "
         "RessourcesManager (6), DepositScript (7), FogManager (8), WorkersController (9), "
         "OfflineEarnings (11), LevelManager (12), CampScript (13), CarteOfferManager (18), "
         "ArtefactController (20), ExcavationController (21)"));
