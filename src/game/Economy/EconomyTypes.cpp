@@ -4,6 +4,9 @@
 #include "game/Economy/CurrencyText.h"
 #include "game/Economy/EconomyTables.h"
 #include "game/Economy/OfflineEarnings.h"
+#include "game/Economy/PermanentProfitBoost.h"
+#include "game/Economy/PopUpBoostManager.h"
+#include "game/Economy/PopUpBoosts.h"
 #include "game/Economy/WelcomeBackPanelUI.h"
 
 namespace Dunmere {
@@ -14,6 +17,9 @@ void RegisterEconomyTypes() {
     RegisterCurrencyTextType();
     RegisterWelcomeBackPanelUIType();
     RegisterOfflineEarningsType();
+    RegisterPermanentProfitBoostType();
+    RegisterPopUpBoostTypes();
+    RegisterPopUpBoostManagerType();
 }
 
 }  // namespace Dunmere
