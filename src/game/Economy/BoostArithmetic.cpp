@@ -10,12 +10,6 @@ namespace {
 // About 31 years: well past any boost, small enough for every part to print.
 constexpr long long kMaxSeconds = 1'000'000'000LL;
 
-std::string TwoDigits(long long value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%02lld", value);
-    return text;
-}
-
 }  // namespace
 
 float BoostOfferSeconds(int minutes) {
@@ -23,7 +17,9 @@ float BoostOfferSeconds(int minutes) {
 }
 
 std::string BoostOfferText(int minutes) {
-    return "+" + std::to_string(minutes) + "min";
+    char text[32];
+    std::snprintf(text, sizeof text, "+%dmin", minutes);
+    return text;
 }
 
 long long RoundedBoostSeconds(float remaining) {
@@ -38,13 +34,17 @@ long long RoundedBoostSeconds(float remaining) {
 
 std::string MinutesSecondsText(float remaining) {
     const long long total = RoundedBoostSeconds(remaining);
-    return TwoDigits(total / 60) + ":" + TwoDigits(total % 60);
+    char text[48];
+    std::snprintf(text, sizeof text, "%02lld:%02lld", total / 60, total % 60);
+    return text;
 }
 
 std::string HoursMinutesSecondsText(float remaining) {
     const long long total = RoundedBoostSeconds(remaining);
-    return TwoDigits(total / 3600) + ":" + TwoDigits(total % 3600 / 60) + ":" +
-           TwoDigits(total % 60);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600, total % 3600 / 60,
+                  total % 60);
+    return text;
 }
 
 }  // namespace Dunmere
