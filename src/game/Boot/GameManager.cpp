@@ -9,6 +9,8 @@
 #include "game/Boot/MapLoader.h"
 #include "game/Boot/MapLoadingPanelUI.h"
 #include "game/Economy/CurrencyManager.h"
+#include "game/Economy/PermanentProfitBoost.h"
+#include "game/Economy/PopUpBoosts.h"
 #include "game/GameTools/Managers.h"
 #include "game/Tutorial/TutorialManager.h"
 #include "game/View/CameraController.h"
@@ -73,12 +75,13 @@ void GameManager::Awake() {
 }
 
 void GameManager::LookUpManagers() {
-    // In this order, each through the service locator into its field: _cameraController,
-    // _workersController, _permanentProfitBoost, _popUpProfitBoost, _popUpSpeedBoost,
-    // _ressourcesManager. The boosts join with their feature. A map without one is reported by
-    // the Init order, which names every missing manager.
+    // In this order, each through the service locator into its field. A map without one is
+    // reported by the Init order, which names every missing manager.
     _cameraController = Engine::Ref<CameraController>(TryFind<CameraController>());
     _workersController = Engine::Ref<WorkersController>(TryFind<WorkersController>());
+    _permanentProfitBoost = Engine::Ref<PermanentProfitBoost>(TryFind<PermanentProfitBoost>());
+    _popUpProfitBoost = Engine::Ref<PopUpProfitBoost>(TryFind<PopUpProfitBoost>());
+    _popUpSpeedBoost = Engine::Ref<PopUpSpeedBoost>(TryFind<PopUpSpeedBoost>());
     _ressourcesManager = Engine::Ref<RessourcesManager>(TryFind<RessourcesManager>());
 }
 
@@ -102,12 +105,23 @@ void GameManager::BindRate() {
 }
 
 void GameManager::BindBoosts() {
-    // Added listeners, as the boosts land:
-    //   _permanentProfitBoost->ProfitBoost -> IncreaseProfitMultiplier,
-    //   _permanentProfitBoost->ProfitBoostEnd -> DecreaseProfitMultiplier,
-    //   the same two on _popUpProfitBoost,
-    //   _popUpSpeedBoost->SpeedBoost -> IncreaseSpeedMultiplier,
-    //   _popUpSpeedBoost->SpeedBoostEnd -> DecreaseSpeedMultiplier.
+    // Added listeners, before any boost starts: the two profit boosts double and halve the
+    // profit multiplier, the speed boost multiplies and divides the speed multiplier by 1.5.
+    // Across maps, the multipliers start from 1 on every map (Awake, above) and the new map's
+    // boosts raise their start events again at Init for the time still left to them, so each
+    // running boost counts once. The listeners live with the map's boosts.
+    if (_permanentProfitBoost) {
+        _permanentProfitBoost->ProfitBoost.Listen(&IncreaseProfitMultiplier);
+        _permanentProfitBoost->ProfitBoostEnd.Listen(&DecreaseProfitMultiplier);
+    }
+    if (_popUpProfitBoost) {
+        _popUpProfitBoost->ProfitBoost.Listen(&IncreaseProfitMultiplier);
+        _popUpProfitBoost->ProfitBoostEnd.Listen(&DecreaseProfitMultiplier);
+    }
+    if (_popUpSpeedBoost) {
+        _popUpSpeedBoost->SpeedBoost.Listen(&IncreaseSpeedMultiplier);
+        _popUpSpeedBoost->SpeedBoostEnd.Listen(&DecreaseSpeedMultiplier);
+    }
 }
 
 void GameManager::Start() {
@@ -127,8 +141,6 @@ void GameManager::Update() {
     if (!managersInitialised_) {
         return;
     }
-    // In this order: _ressourcesManager, _cameraController, _workersController,
-    // _permanentProfitBoost, _popUpProfitBoost, _popUpSpeedBoost (the boosts as they land).
     if (_ressourcesManager) {
         _ressourcesManager->Tick();
     }
@@ -137,6 +149,15 @@ void GameManager::Update() {
     }
     if (_workersController) {
         _workersController->Tick();
+    }
+    if (_permanentProfitBoost) {
+        _permanentProfitBoost->Tick();
+    }
+    if (_popUpProfitBoost) {
+        _popUpProfitBoost->Tick();
+    }
+    if (_popUpSpeedBoost) {
+        _popUpSpeedBoost->Tick();
     }
 }
 

@@ -17,6 +17,9 @@
 namespace Dunmere {
 
 class CameraController;
+class PermanentProfitBoost;
+class PopUpProfitBoost;
+class PopUpSpeedBoost;
 class RessourcesManager;
 class WorkersController;
 
@@ -60,6 +63,9 @@ class GameManager final : public Engine::Behaviour {
 
     Engine::Ref<CameraController> _cameraController;
     Engine::Ref<WorkersController> _workersController;
+    Engine::Ref<PermanentProfitBoost> _permanentProfitBoost;
+    Engine::Ref<PopUpProfitBoost> _popUpProfitBoost;
+    Engine::Ref<PopUpSpeedBoost> _popUpSpeedBoost;
     Engine::Ref<RessourcesManager> _ressourcesManager;
 
     bool managersInitialised_ = false;

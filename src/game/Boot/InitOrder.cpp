@@ -6,6 +6,9 @@
 #include "game/Economy/CurrencyManager.h"
 #include "game/Economy/LevelManager.h"
 #include "game/Economy/OfflineEarnings.h"
+#include "game/Economy/PermanentProfitBoost.h"
+#include "game/Economy/PopUpBoostManager.h"
+#include "game/Economy/PopUpBoosts.h"
 #include "game/Excavation/ArtefactController.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/Excavation/ExcavationController.h"
@@ -85,10 +88,10 @@ InitOrder MapInitOrder() {
         Row<OfflineEarnings>(11, "OfflineEarnings"),
         Row<LevelManager>(12, "LevelManager"),
         Row<CampScript>(13, "CampScript"),
-        Pending(14, "PermanentProfitBoost"),  // + Tick, boost bindings
-        Pending(15, "PopUpBoostManager"),
-        Pending(16, "PopUpProfitBoost"),  // + Tick, boost bindings
-        Pending(17, "PopUpSpeedBoost"),   // + Tick, boost bindings
+        Row<PermanentProfitBoost>(14, "PermanentProfitBoost"),  // + Tick, boost bindings
+        Row<PopUpBoostManager>(15, "PopUpBoostManager"),
+        Row<PopUpProfitBoost>(16, "PopUpProfitBoost"),  // + Tick, boost bindings
+        Row<PopUpSpeedBoost>(17, "PopUpSpeedBoost"),    // + Tick, boost bindings
         Row<CarteOfferManager>(18, "CarteOfferManager"),
         Pending(19, "VIPController"),
         Row<ArtefactController>(20, "ArtefactController"),

@@ -5,6 +5,9 @@
 #include "game/Economy/EconomyTables.h"
 #include "game/Economy/LevelManager.h"
 #include "game/Economy/OfflineEarnings.h"
+#include "game/Economy/PermanentProfitBoost.h"
+#include "game/Economy/PopUpBoostManager.h"
+#include "game/Economy/PopUpBoosts.h"
 #include "game/Economy/WelcomeBackPanelUI.h"
 
 namespace Dunmere {
@@ -16,6 +19,9 @@ void RegisterEconomyTypes() {
     RegisterWelcomeBackPanelUIType();
     RegisterOfflineEarningsType();
     RegisterLevelManagerType();
+    RegisterPermanentProfitBoostType();
+    RegisterPopUpBoostTypes();
+    RegisterPopUpBoostManagerType();
 }
 
 }  // namespace Dunmere

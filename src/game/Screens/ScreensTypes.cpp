@@ -3,7 +3,9 @@
 #include "game/Screens/ArtefactUI.h"
 #include "game/Screens/ArtifactButtonUI.h"
 #include "game/Screens/ArtifactPanelUI.h"
+#include "game/Screens/BoostButtonsUI.h"
 #include "game/Screens/LevelUpPanelUI.h"
+#include "game/Screens/PermaProfitBoostTextUI.h"
 #include "game/Screens/UIManager.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -45,6 +47,17 @@ void RegisterScreensTypes() {
         .Field("LevelSlider", &ArtefactUI::LevelSlider)
         .Field("UnknownImage", &ArtefactUI::UnknownImage);
     RegisterLevelUpPanelUIType();
+    registry.Add<PermaProfitBoostButtonUI, Engine::Behaviour>("PermaProfitBoostButtonUI")
+        .Method("WatchRewarded", &PermaProfitBoostButtonUI::WatchRewarded);
+    registry.Add<PopUpBoostButtonUI, Engine::Behaviour>("PopUpBoostButtonUI")
+        .Method("WatchRewarded", &PopUpBoostButtonUI::WatchRewarded)
+        .Method("Disable", &PopUpBoostButtonUI::Disable);
+    registry.Add<PopUpProfitBoostButtonUI, PopUpBoostButtonUI>("PopUpProfitBoostButtonUI");
+    registry.Add<PopUpSpeedBoostButtonUI, PopUpBoostButtonUI>("PopUpSpeedBoostButtonUI");
+    registry.Add<PermaProfitBoostTextUI, Engine::Behaviour>("PermaProfitBoostTextUI")
+        .Field("_timeText", &PermaProfitBoostTextUI::_timeText);
+    registry.Add<PopUpProfitBoostTextUI, PermaProfitBoostTextUI>("PopUpProfitBoostTextUI");
+    registry.Add<PopUpSpeedBoostTextUI, PermaProfitBoostTextUI>("PopUpSpeedBoostTextUI");
 }
 
 }  // namespace Dunmere

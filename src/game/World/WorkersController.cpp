@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/Boot/GameState.h"
+#include "game/Economy/PopUpBoosts.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/GameTools/AnalyticsManager.h"
 #include "game/GameTools/ConfigurationError.h"
@@ -65,9 +66,9 @@ TouchTapDetector::Phase PhaseOf(Engine::TouchPhase phase) {
 
 void WorkersController::Init() {
     prefix_ = Game().game.sceneName;
-    // 1. The pop-up boosts' ProfitBoost, ProfitBoostEnd, SpeedBoost and SpeedBoostEnd bind to
-    // OnProfitBoostActivate, OnProfitBoostEnd, OnSpeedBoostActivate and OnSpeedBoostEnd here
-    // once the timed boosts land (after the game manager's own multiplier handlers).
+    // 1. The pop-up boosts' reactions, bound after the game manager's multiplier handlers: the
+    // multipliers have changed when the workers react.
+    BindBoosts();
     if (!_spawnPoint) {
         throw ConfigurationError(*this, "_spawnPoint", "is not set");
     }
@@ -91,6 +92,24 @@ void WorkersController::Init() {
     respawnPending_ = true;
     if (gameObject()->activeInHierarchy() && started_) {
         StartRespawn();
+    }
+}
+
+void WorkersController::BindBoosts() {
+    boostBindings_.clear();
+    _popUpProfitBoost = Engine::Ref<PopUpProfitBoost>(TryFind<PopUpProfitBoost>());
+    _popUpSpeedBoost = Engine::Ref<PopUpSpeedBoost>(TryFind<PopUpSpeedBoost>());
+    if (_popUpProfitBoost) {
+        boostBindings_.push_back(
+            _popUpProfitBoost->ProfitBoost.Connect([this] { OnProfitBoostActivate(); }));
+        boostBindings_.push_back(
+            _popUpProfitBoost->ProfitBoostEnd.Connect([this] { OnProfitBoostEnd(); }));
+    }
+    if (_popUpSpeedBoost) {
+        boostBindings_.push_back(
+            _popUpSpeedBoost->SpeedBoost.Connect([this] { OnSpeedBoostActivate(); }));
+        boostBindings_.push_back(
+            _popUpSpeedBoost->SpeedBoostEnd.Connect([this] { OnSpeedBoostEnd(); }));
     }
 }
 
@@ -156,6 +175,14 @@ WorkerBehaviour* WorkersController::CreateWorker(
     }
     workers.emplace_back(worker);
     worker->Init(_speed, _ratio);
+    // A worker made while a pop-up boost runs wears its look at once (its speed already counts
+    // the multiplier).
+    if (_popUpProfitBoost && _popUpProfitBoost->HasBoost()) {
+        worker->OnProfitBoostActivate();
+    }
+    if (_popUpSpeedBoost && _popUpSpeedBoost->HasBoost()) {
+        worker->OnSpeedBoostActivate();
+    }
     WorkerCreated.Emit(*worker);
     return worker;
 }

@@ -22,6 +22,8 @@ namespace Dunmere {
 class ArtefactManager;
 class CampScript;
 class FXTapUI;
+class PopUpProfitBoost;
+class PopUpSpeedBoost;
 class RessourceScript;
 class RessourcesManager;
 class WorkerBehaviour;
@@ -79,7 +81,7 @@ class WorkersController final : public Engine::Behaviour {
     // Raises BaseUpgradeButtonDue when no more worker may be added and the camp can still grow.
     void CanShowBaseUpgradeButton();
 
-    // The timed boosts' reactions (bound to the pop-up boosts once they exist).
+    // The pop-up boosts' reactions (bound to their events at Init).
     void OnProfitBoostActivate();
     void OnProfitBoostEnd();
     void OnSpeedBoostActivate();
@@ -94,6 +96,8 @@ class WorkersController final : public Engine::Behaviour {
     void OnDestroy() override;
 
   private:
+    // Binds the pop-up boosts' events to the four reactions (a map may lack a boost).
+    void BindBoosts();
     // The saved speed, animation speed and counts.
     void PatchData();
     void StartRespawn();
@@ -127,6 +131,9 @@ class WorkersController final : public Engine::Behaviour {
     bool mousePressOnUi_ = false;
     Engine::Ref<CampScript> _campScript;
     Engine::Ref<ArtefactManager> _artefactManager;
+    Engine::Ref<PopUpProfitBoost> _popUpProfitBoost;
+    Engine::Ref<PopUpSpeedBoost> _popUpSpeedBoost;
+    std::vector<Engine::Connection> boostBindings_;
 };
 
 void RegisterWorkersControllerTypes();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScriptedAds.h"
 #include "game/Boot/GameState.h"
 #include "game/Economy/CurrencyManager.h"
 #include "game/Economy/OfflineEarnings.h"
@@ -37,7 +38,6 @@ using Dunmere::CurrencyManager;
 using Dunmere::Game;
 using Dunmere::OfflineEarnings;
 using Vorlin::Services::CustomUserData::DataSave;
-using Vorlin::Services::Monetization::IMonetizationAds;
 using Vorlin::Services::Monetization::MonetizationManager;
 using Vorlin::Services::Monetization::MonetizationServices;
 using Vorlin::Tools::ServiceLocator;
@@ -67,64 +67,7 @@ class EconomyTestMapStart final : public Engine::Behaviour {
     }
 };
 
-// The advertising service, scripted: a rewarded ad stays on screen until the test ends it.
-class ScriptedAds final : public IMonetizationAds {
-  public:
-    enum class End { Granted, Refused, Rejected };
-
-    Platform::Promise<void> Init() override { return Platform::Promise<void>::Resolved(); }
-    bool IsRewardedReady() override { return true; }
-    bool IsInterstitialReady() override { return true; }
-    bool IsDisplayingBanner() override { return false; }
-    Platform::Promise<bool> DisplayInterstitial(const std::string&, bool, bool) override {
-        return Platform::Promise<bool>::Resolved(true);
-    }
-    Platform::Promise<bool> DisplayRewarded(const std::string& location,
-                                            std::function<void()> rewardCallback,
-                                            bool loadingScreen) override {
-        ++shows;
-        lastLocation = location;
-        lastLoadingScreen = loadingScreen;
-        reward_ = std::move(rewardCallback);
-        showing_ = Platform::Promise<bool>();
-        return *showing_;
-    }
-    Platform::Promise<bool> DisplayBanner() override {
-        return Platform::Promise<bool>::Resolved(false);
-    }
-    void HideBanner(bool) override {}
-    Platform::Promise<bool> ReDisplayBanner() override {
-        return Platform::Promise<bool>::Resolved(false);
-    }
-    bool IsConditionalDisplay() override { return true; }
-
-    [[nodiscard]] bool Showing() const { return showing_.has_value(); }
-    void Finish(End end) {
-        ASSERT_TRUE(showing_.has_value());
-        auto showing = *std::exchange(showing_, std::nullopt);
-        switch (end) {
-            case End::Granted:
-                reward_();
-                showing.Resolve(false);  // a rewarded close carries an error text: false
-                break;
-            case End::Refused:
-                showing.Resolve(false);
-                break;
-            case End::Rejected:
-                showing.Reject(std::runtime_error("ad network unavailable"));
-                break;
-        }
-    }
-
-    int shows = 0;
-    std::string lastLocation;
-    bool lastLoadingScreen = false;
-
-  private:
-    std::function<void()> reward_;
-    std::optional<Platform::Promise<bool>> showing_;
-};
-
+using EconomyTests::ScriptedAds;
 using TestHarness::NoPurchases;
 
 class EconomyMapTest : public TestHarness::GameTest {
