@@ -10,10 +10,12 @@
 #include "game/Excavation/ExcavationController.h"
 #include "game/Screens/UIManager.h"
 #include "game/View/CameraController.h"
+#include "game/World/BoatController.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/FogManager.h"
 #include "game/World/RessourcesManager.h"
+#include "game/World/VIPController.h"
 #include "game/World/WorkersController.h"
 #include "platform/engine/Log.h"
 
@@ -78,7 +80,7 @@ InitOrder MapInitOrder() {
         Row<DepositScript>(7, "DepositScript"),
         Row<FogManager>(8, "FogManager"),
         Row<WorkersController>(9, "WorkersController"),  // + Tick
-        Pending(10, "BoatController"),
+        Row<BoatController>(10, "BoatController"),
         Row<OfflineEarnings>(11, "OfflineEarnings"),
         Pending(12, "LevelManager"),
         Row<CampScript>(13, "CampScript"),
@@ -87,7 +89,7 @@ InitOrder MapInitOrder() {
         Pending(16, "PopUpProfitBoost"),  // + Tick, boost bindings
         Pending(17, "PopUpSpeedBoost"),   // + Tick, boost bindings
         Pending(18, "CarteOfferManager"),
-        Pending(19, "VIPController"),
+        Row<VIPController>(19, "VIPController"),
         Row<ArtefactController>(20, "ArtefactController"),
         Row<ExcavationController>(21, "ExcavationController"),
     });

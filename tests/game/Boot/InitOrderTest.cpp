@@ -111,8 +111,8 @@ TEST_F(InitOrderTest, TheMapOrderHoldsTheTwentyOneManagersInTheirPlaces) {
         LogType::Error,
         "CameraController (1), UIManager (2), CurrencyManager (4), ArtefactManager (5), "
         "RessourcesManager (6), DepositScript (7), FogManager (8), WorkersController (9), "
-        "OfflineEarnings (11), CampScript (13), ArtefactController (20), "
-        "ExcavationController (21)"));
+        "BoatController (10), OfflineEarnings (11), CampScript (13), VIPController (19), "
+        "ArtefactController (20), ExcavationController (21)"));
 }
 
 }  // namespace
