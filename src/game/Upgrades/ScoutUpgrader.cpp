@@ -279,7 +279,7 @@ void ScoutUpgraderButtonUI::IsScouting(bool value) {
     }
 }
 
-// The same as the leave-map button's own ExploreNewMapButton.
+// For a scene that binds the leave-map button to the view: what ExploreNewMapButton.OnClick does.
 void ScoutUpgraderButtonUI::OnLeaveMap() {
     (void)LeaveForNextMap();
 }

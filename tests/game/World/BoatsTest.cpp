@@ -1,6 +1,8 @@
 // The boats of the shipped maps, played through the game harness: the departure boat's count,
 // pop and unlock, the leave-map flow from the button to the next map, the last map that offers no
 // departure, and the selling boat on real time.
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -82,6 +84,43 @@ class BoatsTest : public BootTests::BootTest {
         Step(10);
     }
 };
+
+// A build of six scenes: the shipped bootstrap, four small maps holding only a departure boat, and
+// a last scene that is no map.
+TEST_F(BoatsTest, InABuildOfSixScenesLeavingIndex3LoadsIndex4AndLeavingIndex4LoadsNothing) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = DUNMERE_ASSETS_DIR;
+    const fs::path build = data().path() / "six";
+    fs::create_directories(build / "scenes");
+    for (const char* folder : {"Resources", "templates"}) {
+        fs::create_directory_symlink(shipped / folder, build / folder);
+    }
+    fs::copy_file(shipped / "scenes" / "Bootstrap.json", build / "scenes" / "Bootstrap.json");
+    for (const std::string map : {"Map0", "Map1", "Map2", "Map3"}) {
+        std::ofstream(build / "scenes" / (map + ".json"))
+            << R"({"name": ")" << map
+            << R"(", "objects": [{"name": "Boat", "components": [{"type": "NextMapBoatController"}]}]})";
+    }
+    std::ofstream(build / "scenes" / "End.json") << R"({"name": "End", "objects": []})";
+    std::ofstream(build / "scenes" / "build.json")
+        << R"({"scenes": ["Bootstrap", "Map0", "Map1", "Map2", "Map3", "End"]})";
+    ReadyFront();
+    Boot({.assetsFolder = build});
+    ASSERT_TRUE(StepUntilMap(1));
+    Engine::SceneManager::LoadScene(3);
+    ASSERT_TRUE(StepUntilMap(3));
+
+    Boat().LoadNextMap();
+    ASSERT_TRUE(StepUntilMap(4));
+    EXPECT_EQ(DataSave::Get<int>("last_loaded_scene_index", -1), 4);
+    Step(2);
+    EXPECT_FALSE(NextMapBoatController::HasNextMap());
+    Boat().LoadNextMap();
+    StepSeconds(3.0);
+    EXPECT_EQ(ActiveIndex(), 4);
+    EXPECT_EQ(DataSave::Get<int>("last_loaded_scene_index", -1), 4);
+    EXPECT_EQ(log().Count(Engine::LogType::Error), 0u);
+}
 
 TEST_F(BoatsTest, TheDepartureBoatCountsPopsAndUnlocks) {
     BootOnFirstMap();
