@@ -16,10 +16,12 @@
 #include "game/Tutorial/TutorialManager.h"
 #include "game/Upgrades/CarteOfferManager.h"
 #include "game/View/CameraController.h"
+#include "game/World/BoatController.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/FogManager.h"
 #include "game/World/RessourcesManager.h"
+#include "game/World/VIPController.h"
 #include "game/World/WorkersController.h"
 #include "platform/engine/Log.h"
 
@@ -84,7 +86,7 @@ InitOrder MapInitOrder() {
         Row<DepositScript>(7, "DepositScript"),
         Row<FogManager>(8, "FogManager"),
         Row<WorkersController>(9, "WorkersController"),  // + Tick
-        Pending(10, "BoatController"),
+        Row<BoatController>(10, "BoatController"),
         Row<OfflineEarnings>(11, "OfflineEarnings"),
         Row<LevelManager>(12, "LevelManager"),
         Row<CampScript>(13, "CampScript"),
@@ -93,7 +95,7 @@ InitOrder MapInitOrder() {
         Row<PopUpProfitBoost>(16, "PopUpProfitBoost"),  // + Tick, boost bindings
         Row<PopUpSpeedBoost>(17, "PopUpSpeedBoost"),    // + Tick, boost bindings
         Row<CarteOfferManager>(18, "CarteOfferManager"),
-        Pending(19, "VIPController"),
+        Row<VIPController>(19, "VIPController"),
         Row<ArtefactController>(20, "ArtefactController"),
         Row<ExcavationController>(21, "ExcavationController"),
     });

@@ -4,9 +4,12 @@
 #include "game/Screens/ArtifactButtonUI.h"
 #include "game/Screens/ArtifactPanelUI.h"
 #include "game/Screens/BoostButtonsUI.h"
+#include "game/Screens/ExploreNewMapButton.h"
 #include "game/Screens/LevelUpPanelUI.h"
+#include "game/Screens/MapMenuPanelUI.h"
 #include "game/Screens/PermaProfitBoostTextUI.h"
 #include "game/Screens/UIManager.h"
+#include "game/Screens/VIPPanelUI.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace Dunmere {
@@ -58,6 +61,36 @@ void RegisterScreensTypes() {
         .Field("_timeText", &PermaProfitBoostTextUI::_timeText);
     registry.Add<PopUpProfitBoostTextUI, PermaProfitBoostTextUI>("PopUpProfitBoostTextUI");
     registry.Add<PopUpSpeedBoostTextUI, PermaProfitBoostTextUI>("PopUpSpeedBoostTextUI");
+    registry.Add<MapButtonUI, Engine::Behaviour>("MapButtonUI")
+        .Field("_button", &MapButtonUI::_button)
+        .Field("_locked", &MapButtonUI::_locked)
+        .Field("_unlocked", &MapButtonUI::_unlocked)
+        .Field("_contour", &MapButtonUI::_contour)
+        .Field("_buttonText", &MapButtonUI::_buttonText)
+        .Field("_lockedColor", &MapButtonUI::_lockedColor)
+        .Field("_unlockedColor", &MapButtonUI::_unlockedColor)
+        .Field("_selectedColor", &MapButtonUI::_selectedColor)
+        .Field("sceneIndex", &MapButtonUI::sceneIndex)
+        .Method("LoadAssignedMap", &MapButtonUI::LoadAssignedMap);
+    registry.Add<MapMenuPanelUI, Engine::Behaviour>("MapMenuPanelUI")
+        .Field("_mapPanel", &MapMenuPanelUI::_mapPanel)
+        .Field("_mapButtons", &MapMenuPanelUI::_mapButtons)
+        .Method("ShowPanel", &MapMenuPanelUI::ShowPanel)
+        .Method("HidePanel", &MapMenuPanelUI::HidePanel)
+        .Method("UpdateUI", &MapMenuPanelUI::UpdateUI);
+    registry.Add<VIPPanelUI, Engine::Behaviour>("VIPPanelUI")
+        .Field("_coinsText", &VIPPanelUI::_coinsText)
+        .Field("_vipUIButton", &VIPPanelUI::_vipUIButton)
+        .Field("_vipPanel", &VIPPanelUI::_vipPanel)
+        .Method("ShowVIPButton", &VIPPanelUI::ShowVIPButton)
+        .Method("HideVIPButton", &VIPPanelUI::HideVIPButton)
+        .Method("ShowVIPPanel", &VIPPanelUI::ShowVIPPanel)
+        .Method("HideVIPPanel", &VIPPanelUI::HideVIPPanel)
+        .Method("OpenVIPPanel", &VIPPanelUI::OpenVIPPanel)
+        .Method("WatchReward", &VIPPanelUI::WatchReward)
+        .Method("LoseReward", &VIPPanelUI::LoseReward);
+    registry.Add<ExploreNewMapButton, Engine::Behaviour>("ExploreNewMapButton")
+        .Method("OnClick", &ExploreNewMapButton::OnClick);
 }
 
 }  // namespace Dunmere

@@ -6,8 +6,9 @@
 #include "game/GameTools/AnalyticsManager.h"
 #include "game/GameTools/ConfigurationError.h"
 #include "game/GameTools/Managers.h"
+#include "game/Screens/ExploreNewMapButton.h"
 #include "game/Tutorial/TutorialManager.h"
-#include "game/View/CameraController.h"
+#include "game/World/NextMapBoatController.h"
 #include "game/World/RessourcesManager.h"
 #include "game/World/WorkersController.h"
 #include "platform/engine/TypeRegistry.h"
@@ -139,8 +140,8 @@ void ScoutUpgrader::Update() {
             _baseUpgraderButtonUi->IsNewMapButtonInteractable(affordable);
             _baseUpgraderButtonUi->CanShowUpgradeMessage(affordable);
         }
-    } else if (level() == _canLeaveLevel) {
-        // 2.
+    } else if (level() == _canLeaveLevel && NextMapBoatController::HasNextMap()) {
+        // 2. (Not on the last map of the build: there is nowhere to leave for.)
         CheckCanLeaveMapUI();
     } else {
         // 3.
@@ -164,7 +165,7 @@ void ScoutUpgrader::CheckUpgrade() {
         return;
     }
     CanUpgrade(!isLevelMax() && _currencyManager->coins >= currentPrice() && !_isExploring &&
-               HasPointLeft());
+               HasPointLeft() && level() != _canLeaveLevel);
 }
 
 bool ScoutUpgrader::CanBuy() const {
@@ -278,12 +279,9 @@ void ScoutUpgraderButtonUI::IsScouting(bool value) {
     }
 }
 
-// What leaving the map does (the boat to the next map, then ScoutUpgrader::OnLeaveMap once the
-// next map loads) comes with the boats; for now the click starts the camera's leave-map flight.
+// For a scene that binds the leave-map button to the view: what ExploreNewMapButton.OnClick does.
 void ScoutUpgraderButtonUI::OnLeaveMap() {
-    if (auto* camera = TryFind<CameraController>()) {
-        camera->OnLeaveMap();
-    }
+    (void)LeaveForNextMap();
 }
 
 void RegisterScoutUpgraderTypes() {

@@ -2,19 +2,44 @@
 
 #include <string>
 
+#include "game/Boot/GameManager.h"
+#include "game/GameTools/Managers.h"
+#include "game/Upgrades/ScoutUpgrader.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace Dunmere {
 
+std::optional<int> NextMapIndex(int index, int count) {
+    if (index < 0 || index + 1 >= count - 1) {
+        return std::nullopt;
+    }
+    return index + 1;
+}
+
+bool NextMapBoatController::HasNextMap() {
+    return NextMapIndex(Engine::SceneManager::GetActiveScene().buildIndex(),
+                        Engine::SceneManager::sceneCountInBuildSettings())
+        .has_value();
+}
+
+void NextMapBoatController::Fire(int trigger) {
+    if (_animator) {
+        _animator->SetTrigger(trigger);
+    }
+}
+
 void NextMapBoatController::UpdateLockedLevelText(int collected, int total) {
     if (_lockedLevelText) {
-        _lockedLevelText->SetText(std::to_string(collected) + "/" + std::to_string(total));
+        _lockedLevelText->SetText("MAPS " + std::to_string(collected) + "/" +
+                                  std::to_string(total));
     }
 }
 
 void NextMapBoatController::LootMapPiece() {
+    Fire(Pop);
     if (_mapPieceMark) {
         _mapPieceMark->SetActive(true);
         markSecondsLeft_ = PieceMarkSeconds;
@@ -23,6 +48,7 @@ void NextMapBoatController::LootMapPiece() {
 
 void NextMapBoatController::BoatUnlocked() {
     unlocked_ = true;
+    Fire(Unlock);
     if (_lockedObject) {
         _lockedObject->SetActive(false);
     }
@@ -32,8 +58,21 @@ void NextMapBoatController::BoatUnlocked() {
 }
 
 void NextMapBoatController::BoatDeparture() {
-    // Stand-in until the boats land: they fly the camera out and load the next map.
-    Engine::Debug::Log("BoatDeparture: the boat would leave for the next map now");
+    Fire(Departure);
+}
+
+void NextMapBoatController::LoadNextMap() {
+    const std::optional<int> next =
+        NextMapIndex(Engine::SceneManager::GetActiveScene().buildIndex(),
+                     Engine::SceneManager::sceneCountInBuildSettings());
+    if (!next) {
+        Engine::Debug::Log("LoadNextMap: this is the last map of the build");
+        return;
+    }
+    GameManager::LoadMap(*next);
+    if (auto* scout = TryFind<ScoutUpgrader>()) {
+        scout->OnLeaveMap();
+    }
 }
 
 void NextMapBoatController::Update() {
@@ -49,10 +88,15 @@ void NextMapBoatController::Update() {
 void RegisterNextMapBoatTypes() {
     Engine::TypeRegistry::Global()
         .Add<NextMapBoatController, Engine::Behaviour>("NextMapBoatController")
+        .Field("_animator", &NextMapBoatController::_animator)
         .Field("_lockedLevelText", &NextMapBoatController::_lockedLevelText)
         .Field("_lockedObject", &NextMapBoatController::_lockedObject)
         .Field("_unlockedObject", &NextMapBoatController::_unlockedObject)
-        .Field("_mapPieceMark", &NextMapBoatController::_mapPieceMark);
+        .Field("_mapPieceMark", &NextMapBoatController::_mapPieceMark)
+        .Method("LootMapPiece", &NextMapBoatController::LootMapPiece)
+        .Method("BoatUnlocked", &NextMapBoatController::BoatUnlocked)
+        .Method("BoatDeparture", &NextMapBoatController::BoatDeparture)
+        .Method("LoadNextMap", &NextMapBoatController::LoadNextMap);
 }
 
 }  // namespace Dunmere

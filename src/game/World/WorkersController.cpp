@@ -16,6 +16,7 @@
 #include "game/World/CampScript.h"
 #include "game/World/RessourcesManager.h"
 #include "game/World/ScoutBehaviour.h"
+#include "game/World/VIPController.h"
 #include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkerFX.h"
 #include "platform/engine/Runtime.h"
@@ -232,8 +233,12 @@ void WorkersController::HandleInput() {
 }
 
 void WorkersController::OnTap(glm::vec3 screenPoint, bool touch) {
-    // 1. With hasAscended, the visiting VIP checks the tap first (VIPController.IsOnVIP) once it
-    // lands.
+    // 1.
+    if (Game().game.hasAscended) {
+        if (auto* vip = TryFind<VIPController>()) {
+            (void)vip->IsOnVIP(screenPoint);
+        }
+    }
     // 2.
     if (_ressourcesManager) {
         _ressourcesManager->CheckInput(screenPoint);

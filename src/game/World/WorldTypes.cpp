@@ -1,5 +1,6 @@
 #include "game/World/WorldTypes.h"
 
+#include "game/World/BoatController.h"
 #include "game/World/CampScript.h"
 #include "game/World/DepositScript.h"
 #include "game/World/FogManager.h"
@@ -7,6 +8,7 @@
 #include "game/World/RessourceScript.h"
 #include "game/World/RessourcesManager.h"
 #include "game/World/ScoutBehaviour.h"
+#include "game/World/VIPController.h"
 #include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkerFX.h"
 #include "game/World/WorkersController.h"
@@ -22,6 +24,8 @@ void RegisterWorldTypes() {
     RegisterWorkerTypes();
     RegisterWorkerFXTypes();
     RegisterNextMapBoatTypes();
+    RegisterBoatTypes();
+    RegisterVIPTypes();
     RegisterScoutTypes();
     RegisterFogTypes();
 }

@@ -112,9 +112,9 @@ TEST_F(InitOrderTest, TheMapOrderHoldsTheTwentyOneManagersInTheirPlaces) {
         "CameraController (1), UIManager (2), TutorialManager (3), CurrencyManager (4), "
         "ArtefactManager (5), "
         "RessourcesManager (6), DepositScript (7), FogManager (8), WorkersController (9), "
-        "OfflineEarnings (11), LevelManager (12), CampScript (13), PermanentProfitBoost (14), "
-        "PopUpBoostManager (15), PopUpProfitBoost (16), PopUpSpeedBoost (17), "
-        "CarteOfferManager (18), "
+        "BoatController (10), OfflineEarnings (11), LevelManager (12), CampScript (13), "
+        "PermanentProfitBoost (14), PopUpBoostManager (15), PopUpProfitBoost (16), "
+        "PopUpSpeedBoost (17), CarteOfferManager (18), VIPController (19), "
         "ArtefactController (20), ExcavationController (21)"));
 }
 

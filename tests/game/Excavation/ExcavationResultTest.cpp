@@ -276,13 +276,13 @@ TEST_F(ExcavationResultTest, ALootOpenedWhileAResultShowsWaitsForIt) {
 TEST_F(ExcavationResultTest, MapPiecesFollowTheMinesAndTheLastOneUnlocksTheBoat) {
     BootMap0();
     auto& boat = *Find<Dunmere::NextMapBoatController>();
-    EXPECT_EQ(boat._lockedLevelText->text(), "0/2");
+    EXPECT_EQ(boat._lockedLevelText->text(), "MAPS 0/2");
     DiscoverNext(6);  // mines at 1, 2 (a piece), 3, 4 (a piece)
     EXPECT_EQ(Controller().numMapToCollect(), 2);
     TapSite(Site(0));
     EXPECT_EQ(OpenSite(), "map 1/2");
     CollectShown();
-    EXPECT_EQ(boat._lockedLevelText->text(), "1/2");
+    EXPECT_EQ(boat._lockedLevelText->text(), "MAPS 1/2");
     EXPECT_TRUE(boat._mapPieceMark->activeSelf());
     EXPECT_FALSE(Controller().canLeaveMap);
     EXPECT_FALSE(boat.unlocked());
@@ -298,7 +298,7 @@ TEST_F(ExcavationResultTest, MapPiecesFollowTheMinesAndTheLastOneUnlocksTheBoat)
 
     RestartMap0();
     EXPECT_TRUE(Controller().canLeaveMap) << "kept across a restart";
-    EXPECT_EQ(Find<Dunmere::NextMapBoatController>()->_lockedLevelText->text(), "2/2");
+    EXPECT_EQ(Find<Dunmere::NextMapBoatController>()->_lockedLevelText->text(), "MAPS 2/2");
 }
 
 TEST_F(ExcavationResultTest, TheRatingPromptShowsAtMostOncePerRun) {

@@ -1,7 +1,7 @@
 #pragma once
-// A build of the shipped maps over the shipped resources, the bootstrap left out, written into a
-// test's data folder. Each map gets the analytics manager the bootstrap scene would keep; edit
-// may change a map's scene before it is written.
+// A build of the shipped maps over the shipped resources, the bootstrap left out and an empty
+// last scene added, written into a test's data folder. Each map gets the analytics manager the
+// bootstrap scene would keep; edit may change a map's scene before it is written.
 //
 //   Boot({.assetsFolder = WriteShippedMapsBuild(data().path())});
 #include <filesystem>
@@ -34,7 +34,9 @@ inline std::filesystem::path WriteShippedMapsBuild(const std::filesystem::path& 
         }
         std::ofstream(build / "scenes" / (map + ".json")) << scene.dump(1);
     }
-    std::ofstream(build / "scenes" / "build.json") << R"({"scenes": ["Map0", "Map1"]})";
+    // As the shipped build list, the last scene is not a map: leaving Map1 loads nothing.
+    std::ofstream(build / "scenes" / "End.json") << R"({"name": "End", "objects": []})";
+    std::ofstream(build / "scenes" / "build.json") << R"({"scenes": ["Map0", "Map1", "End"]})";
     return build;
 }
 

@@ -15,6 +15,7 @@
 #include "game/View/CameraController.h"
 #include "game/View/NewResourceMessage.h"
 #include "game/World/CampScript.h"
+#include "game/World/NextMapBoatController.h"
 #include "game/World/RessourcesManager.h"
 #include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkerFX.h"
@@ -47,6 +48,9 @@ class CameraControllerTest : public BootTest {
         Boot({.pointer = pointer});
         ASSERT_TRUE(StepUntilMap(1)) << "the first map did not load";
         Step();
+        // The flights alone: the boat the leave-map flight ends at stays moored instead of
+        // sailing off to the next map.
+        Find<Dunmere::NextMapBoatController>()->_animator = {};
     }
     static CameraController& Camera() { return *Find<CameraController>(); }
     static CampScript& Camp() { return *Find<CampScript>(); }
