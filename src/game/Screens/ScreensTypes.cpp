@@ -3,6 +3,10 @@
 #include "game/Screens/ArtefactUI.h"
 #include "game/Screens/ArtifactButtonUI.h"
 #include "game/Screens/ArtifactPanelUI.h"
+#include "game/Screens/InAppPurchasePriceTextSetter.h"
+#include "game/Screens/RestorePurchaseButtonUI.h"
+#include "game/Screens/SettingsButtonUI.h"
+#include "game/Screens/ShopPanelUI.h"
 #include "game/Screens/UIManager.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -43,6 +47,30 @@ void RegisterScreensTypes() {
         .Field("TextValue", &ArtefactUI::TextValue)
         .Field("LevelSlider", &ArtefactUI::LevelSlider)
         .Field("UnknownImage", &ArtefactUI::UnknownImage);
+    registry.Add<ShopPanelUI, Engine::Behaviour>("ShopPanelUI")
+        .Field("_panel", &ShopPanelUI::_panel)
+        .Method("ShowPanel", &ShopPanelUI::ShowPanel)
+        .Method("HidePanel", &ShopPanelUI::HidePanel)
+        .Method("GetInstantArtifact", &ShopPanelUI::GetInstantArtifact)
+        .Method("GetSpeedBoost", &ShopPanelUI::GetSpeedBoost)
+        .Method("GetProfitBoost", &ShopPanelUI::GetProfitBoost);
+    registry.Add<InAppPurchasePriceTextSetter, Engine::Behaviour>("InAppPurchasePriceTextSetter")
+        .Field("inAppBundle", &InAppPurchasePriceTextSetter::inAppBundle)
+        .Method("SetText", &InAppPurchasePriceTextSetter::SetText);
+    registry
+        .Add<InAppPurchasePriceTextSetterPerso, Engine::Behaviour>(
+            "InAppPurchasePriceTextSetterPerso")
+        .Field("inAppBundle", &InAppPurchasePriceTextSetterPerso::inAppBundle)
+        .Field("_defaultPrice", &InAppPurchasePriceTextSetterPerso::_defaultPrice)
+        .Method("SetText", &InAppPurchasePriceTextSetterPerso::SetText);
+    registry.Add<RestorePurchaseButtonUI, Engine::Behaviour>("RestorePurchaseButtonUI")
+        .Method("RestorePurchase", &RestorePurchaseButtonUI::RestorePurchase);
+    registry.Add<SettingsButtonUI, Engine::Behaviour>("SettingsButtonUI")
+        .Field("_animator", &SettingsButtonUI::_animator)
+        .Field("_isOpen", &SettingsButtonUI::_isOpen)
+        .Method("OpenCloseSettings", &SettingsButtonUI::OpenCloseSettings)
+        .Method("OpenSettings", &SettingsButtonUI::OpenSettings)
+        .Method("CloseSettings", &SettingsButtonUI::CloseSettings);
 }
 
 }  // namespace Dunmere
