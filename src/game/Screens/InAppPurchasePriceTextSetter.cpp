@@ -75,7 +75,9 @@ void InAppPurchasePriceTextSetter::SetText(const std::string& str) {
 }
 
 void InAppPurchasePriceTextSetterPerso::OnEnable() {
-    SetText("$" + ShortestDecimal(_defaultPrice));
+    std::string placeholder = "$";
+    placeholder += ShortestDecimal(_defaultPrice);
+    SetText(placeholder);
     ShowStorePrice(*this);
 }
 
