@@ -2,10 +2,12 @@
 
 #include <exception>
 
+#include "game/Boot/GameState.h"
 #include "game/GameTools/Managers.h"
 #include "game/Screens/UIManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Time.h"
 #include "sdk/services/Monetization/MonetizationManager.h"
 
 namespace Dunmere {
@@ -36,8 +38,13 @@ void ShopPanelUI::Start() {
 }
 
 void ShopPanelUI::Update() {
-    // A purchase delivered again once the store is up, after the map started.
-    ShopPacks::GrantOwed();
+    // A purchase delivered again once the store is up, after the map started; looked for once a
+    // second, since a pack the map cannot take stays owed.
+    nextOwedCheck_ -= Engine::Time::unscaledDeltaTime();
+    if (nextOwedCheck_ <= 0.0f) {
+        nextOwedCheck_ = OwedCheckSeconds;
+        ShopPacks::GrantOwed();
+    }
 }
 
 void ShopPanelUI::ShowPanel() {
@@ -88,8 +95,15 @@ void ShopPanelUI::Buy(const std::string& packName, PackKind kind) {
         ShowWait(false);
         return;
     }
+    auto& buying = Game().shop.buying;
+    if (!buying.insert(packName).second) {
+        // Its wait screen and its grant come with the purchase under way.
+        Engine::Debug::LogWarning("The pack \"" + packName + "\" is being bought already");
+        return;
+    }
     MonetizationManager::Instance().BuyInApp(packName).Done(
         [self = Engine::Ref<ShopPanelUI>(this), packName](bool bought) {
+            Game().shop.buying.erase(packName);
             if (bought) {
                 // Paid: granted now, or by the next map that can take it.
                 if (Engine::Runtime::Current() != nullptr && !ShopPacks::Grant(packName)) {
@@ -103,7 +117,8 @@ void ShopPanelUI::Buy(const std::string& packName, PackKind kind) {
             }
             ShowWait(false);
         },
-        [](const std::exception_ptr& error) {
+        [packName](const std::exception_ptr& error) {
+            Game().shop.buying.erase(packName);
             Engine::Debug::LogException(error);
             ShowWait(false);
         });

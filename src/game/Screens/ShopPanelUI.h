@@ -37,7 +37,11 @@ class ShopPanelUI final : public Engine::Behaviour {
     [[nodiscard]] static float GetTimeProfitBoost(const std::string& value);
 
   private:
+    static constexpr float OwedCheckSeconds = 1.0f;
+
     void Buy(const std::string& packName, ShopPacks::PackKind kind);
+
+    float nextOwedCheck_ = OwedCheckSeconds;
 };
 
 }  // namespace Dunmere

@@ -163,6 +163,9 @@ TEST_F(ShopPanelTest, AnAscendedPlayerBuysAChestDeliveryThatShowsItsFirstResultA
 
     ASSERT_TRUE(Click(Pack("LargeChestDelivery")));
     EXPECT_TRUE(Shown(kLoading)) << "the wait screen while the store answers";
+    // Asked again while the store answers: one purchase, granted once.
+    Find<ShopPanelUI>()->GetInstantArtifact("Large chest delivery");
+    EXPECT_TRUE(log().Contains(LogType::Warning, "is being bought already"));
     EXPECT_FALSE(AResultShows());
     ASSERT_TRUE(StepUntil([this] { return !Shown(kLoading); }, 3.0));
     EXPECT_EQ(Instant(), 20);
