@@ -9,6 +9,7 @@
 //   if (Dunmere::Game().tutorial._isTuto) return;
 //   Dunmere::GameStateSlot::Reset();          // also part of Vorlin::Tools::ResetServiceState()
 #include <functional>
+#include <set>
 #include <string>
 
 #include "game/GameTools/PoolRegistry.h"
@@ -52,12 +53,19 @@ struct CarteOfferStatics {
     std::function<int()> draw;
 };
 
+// The shop's packs whose purchase is under way, by name: the purchase flow hands every buyer of a
+// name the one pending purchase, so a second buyer would grant it twice.
+struct ShopPurchases {
+    std::set<std::string, std::less<>> buying;
+};
+
 struct GameState {
     GameManagerStatics game;
     TutorialFlags tutorial;
     CarteOfferStatics offer;
     PoolRegistry pools;
     Vorlin::Services::GameTools::Sound::SoundManagerState sound;
+    ShopPurchases shop;
 };
 
 using GameStateSlot = Vorlin::Tools::ProcessState<GameState>;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "game/Screens/ShopPacks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
@@ -59,6 +60,8 @@ bool MapLoader::IsMapIndex(int index) {
 
 void MapLoader::Awake() {
     Engine::DontDestroyOnLoad(gameObject());
+    // Before the store can deliver a purchase paid in an earlier run.
+    ShopPacks::InstallReplayedPurchaseHook();
     // Nothing waits for the front: the first load only polls whether it is ready.
     MonetizationManager::Instance().Init().Catch(
         [](const std::exception_ptr& error) { Engine::Debug::LogException(error); });

@@ -5,9 +5,13 @@
 #include "game/Screens/ArtifactPanelUI.h"
 #include "game/Screens/BoostButtonsUI.h"
 #include "game/Screens/ExploreNewMapButton.h"
+#include "game/Screens/InAppPurchasePriceTextSetter.h"
 #include "game/Screens/LevelUpPanelUI.h"
 #include "game/Screens/MapMenuPanelUI.h"
 #include "game/Screens/PermaProfitBoostTextUI.h"
+#include "game/Screens/RestorePurchaseButtonUI.h"
+#include "game/Screens/SettingsButtonUI.h"
+#include "game/Screens/ShopPanelUI.h"
 #include "game/Screens/UIManager.h"
 #include "game/Screens/VIPPanelUI.h"
 #include "platform/engine/TypeRegistry.h"
@@ -91,6 +95,30 @@ void RegisterScreensTypes() {
         .Method("LoseReward", &VIPPanelUI::LoseReward);
     registry.Add<ExploreNewMapButton, Engine::Behaviour>("ExploreNewMapButton")
         .Method("OnClick", &ExploreNewMapButton::OnClick);
+    registry.Add<ShopPanelUI, Engine::Behaviour>("ShopPanelUI")
+        .Field("_panel", &ShopPanelUI::_panel)
+        .Method("ShowPanel", &ShopPanelUI::ShowPanel)
+        .Method("HidePanel", &ShopPanelUI::HidePanel)
+        .Method("GetInstantArtifact", &ShopPanelUI::GetInstantArtifact)
+        .Method("GetSpeedBoost", &ShopPanelUI::GetSpeedBoost)
+        .Method("GetProfitBoost", &ShopPanelUI::GetProfitBoost);
+    registry.Add<InAppPurchasePriceTextSetter, Engine::Behaviour>("InAppPurchasePriceTextSetter")
+        .Field("inAppBundle", &InAppPurchasePriceTextSetter::inAppBundle)
+        .Method("SetText", &InAppPurchasePriceTextSetter::SetText);
+    registry
+        .Add<InAppPurchasePriceTextSetterPerso, Engine::Behaviour>(
+            "InAppPurchasePriceTextSetterPerso")
+        .Field("inAppBundle", &InAppPurchasePriceTextSetterPerso::inAppBundle)
+        .Field("_defaultPrice", &InAppPurchasePriceTextSetterPerso::_defaultPrice)
+        .Method("SetText", &InAppPurchasePriceTextSetterPerso::SetText);
+    registry.Add<RestorePurchaseButtonUI, Engine::Behaviour>("RestorePurchaseButtonUI")
+        .Method("RestorePurchase", &RestorePurchaseButtonUI::RestorePurchase);
+    registry.Add<SettingsButtonUI, Engine::Behaviour>("SettingsButtonUI")
+        .Field("_animator", &SettingsButtonUI::_animator)
+        .Field("_isOpen", &SettingsButtonUI::_isOpen)
+        .Method("OpenCloseSettings", &SettingsButtonUI::OpenCloseSettings)
+        .Method("OpenSettings", &SettingsButtonUI::OpenSettings)
+        .Method("CloseSettings", &SettingsButtonUI::CloseSettings);
 }
 
 }  // namespace Dunmere

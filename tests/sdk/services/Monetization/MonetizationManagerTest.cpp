@@ -378,6 +378,10 @@ TEST_F(MonetizationManagerTest, FirstRunInEuropeWaitsForTheConsentPopUp) {
 }
 
 TEST_F(MonetizationManagerTest, SettingsWithoutAnAssetHoldTheDefaultsAndFeedTheConsentRecord) {
+    // A build without the settings asset (the shipped one configures products).
+    TestHarness::TempFolder assets;
+    StopRuntime();
+    StartRuntime({.assetsFolder = assets.path()});
     const auto& config = MonetizationConfig::Instance();
     EXPECT_EQ(config.Ads().MinimumTime(), 30);
     EXPECT_EQ(config.Ads().BannerPosition(),

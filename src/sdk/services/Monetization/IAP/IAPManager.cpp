@@ -28,6 +28,7 @@ struct ManagerState {
     IAPManager* current = nullptr;
     // The manager Instance() made, when it made one.
     std::unique_ptr<IAPManager> made;
+    IAPManager::ReplayedPurchaseHook replayedPurchase;
 };
 
 ManagerState& State() {
@@ -71,6 +72,11 @@ void IAPManager::Reset() {
     auto made = std::move(state.made);
     made.reset();
     state.current = nullptr;
+    state.replayedPurchase = nullptr;
+}
+
+void IAPManager::SetReplayedPurchaseHook(ReplayedPurchaseHook hook) {
+    State().replayedPurchase = std::move(hook);
 }
 
 const IAPProduct* IAPManager::FindProduct(const std::string& name) const {
@@ -286,14 +292,21 @@ void IAPManager::OnPurchaseCompleted(const std::string& productId) {
             }
             continue;
         }
+        bool replayed = false;
         auto slot = _buyPromises.find(name);
         if (slot == _buyPromises.end() || !slot->second.IsPending()) {
+            replayed = true;
             slot = _buyPromises.insert_or_assign(name, Platform::Promise<bool>()).first;
         }
         // Its continuations (the consume step of a consumable among them) run now.
         const Platform::Promise<bool> promise = slot->second;
         promise.Resolve(true);
         _iapSaves->Set(name, true);
+        // No buyer waited: the game takes it through the hook. A hook that throws leaves the
+        // purchase with the store, which delivers it again.
+        if (replayed && State().replayedPurchase) {
+            State().replayedPurchase(name);
+        }
     }
     if (!restoring && !StoreSaves()) {
         // The store keeps the purchase and delivers it again.

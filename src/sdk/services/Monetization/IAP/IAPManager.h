@@ -13,8 +13,14 @@
 // counts as processed only once its flag is committed; otherwise the store keeps it and delivers
 // it again on the next start (see IAPController).
 //
+// A purchase the store delivers while no buy of its name waits (paid in an earlier run that ended
+// before the game took it, and delivered again when the store initialises) resolves no buyer; the
+// replayed-purchase hook is told of it by configuration name before the purchase is committed and
+// answered, so that what the hook writes to saved settings is committed with the purchase.
+//
 // Purchases go through a controller: the store-backed IAPController. Main thread only; the
 // store's answers come as callbacks in later frames.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +55,12 @@ class IAPManager final : public IMonetizationPurchases {
     // Forgets the current manager (and releases the one Instance() made). For tests; part of
     // the process-wide reset (Tools::ResetServiceState).
     static void Reset();
+
+    // Seam for the game, which grants what a replayed purchase bought: called with the
+    // configuration name of every purchase delivered while no buy of it waits (restores aside).
+    // Process-wide, like the manager; the process-wide reset empties it. Null removes it.
+    using ReplayedPurchaseHook = std::function<void(const std::string& name)>;
+    static void SetReplayedPurchaseHook(ReplayedPurchaseHook hook);
 
     // Builds the product table from the settings and starts the controller; resolves when the
     // store has initialised, rejects with "OnControllerInitializedFailed : " + the reason. With

@@ -538,4 +538,33 @@ TEST_F(IAPManagerTest, APurchaseThatCannotBeSavedStaysWithTheStoreUntilTheNextSt
     EXPECT_EQ(*transactions, Names{"com.dunmere.noads USD 1 2.99 receipt signature"});
 }
 
+TEST_F(IAPManagerTest, OnlyAPurchaseThatNoBuyWaitsForReachesTheReplayedPurchaseHook) {
+    auto replayed = std::make_shared<Names>();
+    const auto record = [replayed](const std::string& name) { replayed->push_back(name); };
+    auto disk = std::make_unique<StoreThatLosesTheDisk>(MakeStore());
+    auto* store = disk.get();
+    Platform::Vendors::SetStore(std::move(disk));
+    IAPManager::SetReplayedPurchaseHook(record);
+    {
+        IAPManager manager;
+        (void)manager.Init();
+        StepSeconds(0.5);
+        EXPECT_EQ(*Watch(manager.BuyInApp("gems")), "pending");
+        StepSeconds(1.0);
+        EXPECT_TRUE(replayed->empty()) << "its buyer took it";
+        EXPECT_EQ(store->inner().PendingTransactions().size(), 1u) << "not saved: kept";
+        StopRuntime();
+        store->Allow();
+    }
+
+    NextRun();
+    IAPManager::SetReplayedPurchaseHook(record);
+    auto& next = InstallStore();
+    IAPManager manager;
+    (void)manager.Init();
+    StepSeconds(0.5);
+    EXPECT_EQ(*replayed, Names{"gems"}) << "delivered again at the start, with no buyer";
+    EXPECT_TRUE(next.PendingTransactions().empty());
+}
+
 }  // namespace
