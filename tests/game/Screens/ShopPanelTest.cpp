@@ -11,6 +11,8 @@
 
 #include "../Boot/BootTest.h"
 #include "game/Boot/GameManager.h"
+#include "game/Boot/GameState.h"
+#include "game/Economy/PopUpBoosts.h"
 #include "game/Excavation/ExcavationController.h"
 #include "game/GameTools/Managers.h"
 #include "game/Screens/InAppPurchasePriceTextSetter.h"
@@ -173,6 +175,32 @@ TEST_F(ShopPanelTest, AnAscendedPlayerBuysAChestDeliveryThatShowsItsFirstResultA
     EXPECT_FALSE(Shown(kPanel));
     EXPECT_TRUE(store().PendingTransactions().empty());
     EXPECT_TRUE(Dunmere::ShopPacks::Owed().empty());
+    EXPECT_EQ(log().Count(LogType::Error), 0u);
+}
+
+TEST_F(ShopPanelTest, BoughtBoostTimeStartsThePopUpBoostOnceAndLengthensItAfterwards) {
+    DataSave::Set(Dunmere::GameManager::HasAscendedKey, true);
+    BootMap0();
+    auto& boost = *Find<Dunmere::PopUpProfitBoost>();
+    ASSERT_FALSE(boost.HasBoost());
+    ASSERT_EQ(Dunmere::Game().game.profitMultiplier, 1);
+
+    const auto buy = [this](const char* row) {
+        ASSERT_TRUE(Click(kShopButton));
+        Step();
+        ASSERT_TRUE(Click(Pack(row)));
+        ASSERT_TRUE(StepUntil([this] { return !Shown(kLoading); }, 3.0));
+    };
+    buy("SmallProfitBoost");
+    EXPECT_TRUE(boost.HasBoost());
+    EXPECT_EQ(Dunmere::Game().game.profitMultiplier, 2);
+    const float afterFirst = DataSave::Get<float>(Dunmere::PopUpProfitBoost::Key, 0.0f);
+    EXPECT_NEAR(afterFirst, 599.0f, 0.01f);
+
+    // More time while it runs: longer, and the coins are not doubled a second time.
+    buy("LargeProfitBoost");
+    EXPECT_EQ(Dunmere::Game().game.profitMultiplier, 2);
+    EXPECT_GT(DataSave::Get<float>(Dunmere::PopUpProfitBoost::Key, 0.0f), afterFirst + 2990.0f);
     EXPECT_EQ(log().Count(LogType::Error), 0u);
 }
 
