@@ -51,6 +51,11 @@ class ScriptedAds final : public Vorlin::Services::Monetization::IMonetizationAd
     bool IsConditionalDisplay() override { return true; }
 
     [[nodiscard]] bool Showing() const { return showing_.has_value(); }
+    // Rewarded ads asked for so far, and the last one's location ("" before any).
+    [[nodiscard]] int shows() const { return static_cast<int>(rewarded.size()); }
+    [[nodiscard]] std::string lastLocation() const {
+        return rewarded.empty() ? std::string() : rewarded.back();
+    }
     void Finish(End end) {
         ASSERT_TRUE(showing_.has_value()) << "no rewarded ad is showing";
         auto showing = *std::exchange(showing_, std::nullopt);

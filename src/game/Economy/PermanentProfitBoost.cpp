@@ -138,30 +138,6 @@ void PermanentProfitBoost::SaveRemainingTime() const {
     DataSave::Set<float>(RemainingTimeKey, _boostRemainingTimer);
 }
 
-void PermanentProfitBoost::OnApplicationPause(bool paused) {
-    if (!initialized_) {
-        return;
-    }
-    if (paused) {
-        SaveRemainingTime();
-    } else {
-        CheckOfflineBoost();
-    }
-}
-
-void PermanentProfitBoost::OnApplicationQuit() {
-    if (initialized_) {
-        SaveRemainingTime();
-    }
-}
-
-void PermanentProfitBoost::OnDestroy() {
-    // The map scene ends: the next map restarts the boost from the time left here.
-    if (initialized_) {
-        SaveRemainingTime();
-    }
-}
-
 void RegisterPermanentProfitBoostType() {
     Engine::TypeRegistry::Global()
         .Add<PermanentProfitBoost, Engine::Behaviour>("PermanentProfitBoost")

@@ -12,14 +12,14 @@
 // Boost time runs with the game's scaled time only.
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
+#include "game/Economy/SavedBoostTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/ui/Text.h"
 
 namespace Dunmere {
 
-class PermanentProfitBoost final : public Engine::Behaviour {
+class PermanentProfitBoost final : public SavedBoostTime {
   public:
     static constexpr const char* TimeIdKey = "profit_boost_time_id";
     static constexpr const char* RemainingTimeKey = "profit_boost_remaining_time";
@@ -55,23 +55,16 @@ class PermanentProfitBoost final : public Engine::Behaviour {
     void AddBoostTime();
     void PatchData();
     // Restarts the boost from the saved time (at start and on resume); a used-up time ends it.
-    void CheckOfflineBoost();
+    void CheckOfflineBoost() override;
     void OnBoostEnd();
     // Shows the offer button with the next offer, or hides it once the series is used up.
     void CanAddBoost();
 
     [[nodiscard]] bool HasBoost() const { return _hasBoost; }
-    [[nodiscard]] bool initialized() const { return initialized_; }
-
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
-    void OnDestroy() override;
 
   private:
-    void SaveRemainingTime() const;
+    void SaveRemainingTime() const override;
     void ShowOffer(int minutes);
-
-    bool initialized_ = false;
 };
 
 void RegisterPermanentProfitBoostType();

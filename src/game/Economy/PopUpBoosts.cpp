@@ -110,30 +110,6 @@ void PopUpBoost::SaveRemainingTime() const {
     DataSave::Set<float>(RemainingTimeKey(), _boostRemainingTimer);
 }
 
-void PopUpBoost::OnApplicationPause(bool paused) {
-    if (!initialized_) {
-        return;
-    }
-    if (paused) {
-        SaveRemainingTime();
-    } else {
-        CheckOfflineBoost();
-    }
-}
-
-void PopUpBoost::OnApplicationQuit() {
-    if (initialized_) {
-        SaveRemainingTime();
-    }
-}
-
-void PopUpBoost::OnDestroy() {
-    // The map scene ends: the next map restarts the boost from the time left here.
-    if (initialized_) {
-        SaveRemainingTime();
-    }
-}
-
 void RegisterPopUpBoostTypes() {
     auto& registry = Engine::TypeRegistry::Global();
     registry.Add<PopUpBoost, Engine::Behaviour>("PopUpBoost")

@@ -12,14 +12,14 @@
 // Saved, game-wide: "pop_up_profit_boost_remaining_time" and "pop_up_speed_boost_remaining_time"
 // (seconds left), written when time is added, when the boost ends (0), on pause and quit, and
 // when the map scene ends. Boost time runs with the game's scaled time only.
-#include "platform/engine/Behaviour.h"
+#include "game/Economy/SavedBoostTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Signal.h"
 
 namespace Dunmere {
 
 // What the twins share; each names its key, location and events.
-class PopUpBoost : public Engine::Behaviour {
+class PopUpBoost : public SavedBoostTime {
   public:
     // --- fields, in declared order ---
     // Seconds one ad adds; set on the map.
@@ -45,14 +45,9 @@ class PopUpBoost : public Engine::Behaviour {
     // Time bought in the shop, added the same way.
     void ActivateBoostIAP(float time);
     // Restarts the boost from the saved time (at start and on resume); a used-up time ends it.
-    void CheckOfflineBoost();
+    void CheckOfflineBoost() override;
     void OnBoostEnd();
     [[nodiscard]] bool HasBoost() const { return _hasBoost; }
-    [[nodiscard]] bool initialized() const { return initialized_; }
-
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
-    void OnDestroy() override;
 
     [[nodiscard]] virtual const char* RemainingTimeKey() const = 0;
     [[nodiscard]] virtual const char* RewardedLocation() const = 0;
@@ -65,9 +60,7 @@ class PopUpBoost : public Engine::Behaviour {
 
   private:
     void AddTime(float seconds);
-    void SaveRemainingTime() const;
-
-    bool initialized_ = false;
+    void SaveRemainingTime() const override;
 };
 
 class PopUpProfitBoost final : public PopUpBoost {

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "../Boot/BootTest.h"
-#include "ScriptedAds.h"
 #include "game/Boot/GameManager.h"
 #include "game/Boot/GameState.h"
 #include "game/Economy/PermanentProfitBoost.h"
@@ -21,6 +20,7 @@
 #include "game/World/WorkerBehaviour.h"
 #include "game/World/WorkersController.h"
 #include "harness/MonetizationFakes.h"
+#include "harness/ScriptedAds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -39,8 +39,8 @@ using Dunmere::PopUpBoost;
 using Dunmere::PopUpBoostManager;
 using Dunmere::PopUpProfitBoost;
 using Dunmere::PopUpSpeedBoost;
-using EconomyTests::ScriptedAds;
 using Engine::LogType;
+using TestHarness::ScriptedAds;
 using Vorlin::Services::CustomUserData::DataSave;
 using Vorlin::Services::Monetization::MonetizationServices;
 using namespace std::chrono_literals;
@@ -114,7 +114,7 @@ TEST_F(BoostsTest, ThreeAdsUseUpTheSeriesAndTheBoostsEndOffersTheFirstAgain) {
     for (const Offer& offer : offers) {
         SCOPED_TRACE(offer.added);
         ASSERT_TRUE(Click(kPerma));
-        EXPECT_EQ(Network().lastLocation, PermanentProfitBoost::RewardedLocation);
+        EXPECT_EQ(Network().lastLocation(), PermanentProfitBoost::RewardedLocation);
         EXPECT_TRUE(Network().lastLoadingScreen);
         const float before = Perma()._boostRemainingTimer;
         Network().Finish(ScriptedAds::End::Granted);
@@ -161,11 +161,11 @@ TEST_F(BoostsTest, AnAdRefusedOrFailedGivesNothingAndLeavesTheButtonUsable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
         c.popUp();
-        const int shows = Network().shows;
+        const int shows = Network().shows();
         ASSERT_TRUE(Click(c.button));
         ASSERT_TRUE(Click(c.button));
-        EXPECT_EQ(Network().shows, shows + 1) << "one ad at a time";
-        EXPECT_EQ(Network().lastLocation, c.location);
+        EXPECT_EQ(Network().shows(), shows + 1) << "one ad at a time";
+        EXPECT_EQ(Network().lastLocation(), c.location);
         Engine::Time::SetTimeScale(0.0f);
         Network().Finish(ScriptedAds::End::Refused);
         EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
@@ -180,7 +180,7 @@ TEST_F(BoostsTest, AnAdRefusedOrFailedGivesNothingAndLeavesTheButtonUsable) {
         ASSERT_TRUE(Click(c.button)) << "usable again after a failure";
         Network().Finish(ScriptedAds::End::Granted);
         EXPECT_TRUE(c.running());
-        EXPECT_EQ(Network().shows, shows + 3);
+        EXPECT_EQ(Network().shows(), shows + 3);
     }
     EXPECT_EQ(ProfitMultiplier(), 4);
     EXPECT_FLOAT_EQ(SpeedMultiplier(), 1.5f);
@@ -197,7 +197,7 @@ TEST_F(BoostsTest, PopUpsComeByTurnsOnlyForBoostsThatDoNotRunAndGoByThemselves) 
     ASSERT_TRUE(StepUntil([this] { return static_cast<bool>(Shown(kProfitPopUp)); }, 6.0));
 
     ASSERT_TRUE(Click(kSpeedPopUp));
-    EXPECT_EQ(Network().lastLocation, PopUpSpeedBoost::Location);
+    EXPECT_EQ(Network().lastLocation(), PopUpSpeedBoost::Location);
     Network().Finish(ScriptedAds::End::Granted);
     EXPECT_FALSE(Shown(kSpeedPopUp));
     EXPECT_TRUE(Shown(kSpeedTimer));

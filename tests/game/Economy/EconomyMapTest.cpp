@@ -15,13 +15,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ScriptedAds.h"
 #include "game/Boot/GameState.h"
 #include "game/Economy/CurrencyManager.h"
 #include "game/Economy/OfflineEarnings.h"
 #include "game/Economy/WelcomeBackPanelUI.h"
 #include "harness/GameHarness.h"
 #include "harness/MonetizationFakes.h"
+#include "harness/ScriptedAds.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
@@ -67,8 +67,8 @@ class EconomyTestMapStart final : public Engine::Behaviour {
     }
 };
 
-using EconomyTests::ScriptedAds;
 using TestHarness::NoPurchases;
+using TestHarness::ScriptedAds;
 
 class EconomyMapTest : public TestHarness::GameTest {
   protected:
@@ -387,12 +387,12 @@ TEST_F(EconomyMapTest, TheRewardedAdTriplesTheOfferOnlyWhenItGrantsTheReward) {
 
     // Refused (closed early): nothing paid, the panel stays.
     ASSERT_TRUE(Click("Canvas/WelcomeBack/Panel/Watch"));
-    EXPECT_EQ(ads.lastLocation, "Welcome Back");
+    EXPECT_EQ(ads.lastLocation(), "Welcome Back");
     EXPECT_TRUE(ads.lastLoadingScreen);
     Engine::Time::SetTimeScale(0.0f);
     Earnings().WatchRewarded();
     Earnings().LoseRewarded();
-    EXPECT_EQ(ads.shows, 1) << "taps are ignored while the ad runs";
+    EXPECT_EQ(ads.shows(), 1) << "taps are ignored while the ad runs";
     EXPECT_EQ(Currency().coins, BigInteger(500));
     ads.Finish(ScriptedAds::End::Refused);
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
@@ -416,7 +416,7 @@ TEST_F(EconomyMapTest, TheRewardedAdTriplesTheOfferOnlyWhenItGrantsTheReward) {
     EXPECT_FALSE(Shown(Panel));
     EXPECT_EQ(Currency().coins, BigInteger(500 + 88500));
     EXPECT_EQ(Stored("map0_coins"), "89000");
-    EXPECT_EQ(ads.shows, 3);
+    EXPECT_EQ(ads.shows(), 3);
 }
 
 TEST_F(EconomyMapTest, WatchPlaysTheNetworksAdAndPaysTripleOnceItIsWatched) {
