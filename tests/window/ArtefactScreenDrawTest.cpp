@@ -18,12 +18,12 @@
 #include "platform/vendors/GeolocationBridge.h"
 #include "sdk/environment/Save/DataSave.h"
 #include "window/FrameCapture.h"
+#include "window/GameFrameTest.h"
 
 namespace {
 
 using Dunmere::ArtefactType;
 using Dunmere::Find;
-using WindowTests::FrameCapture;
 using WindowTests::Rgba;
 
 constexpr glm::ivec2 kScreen{432, 768};
@@ -32,27 +32,19 @@ bool BadgeRed(Rgba p) {
     return p.r > 180 && p.g < 80 && p.b < 80;
 }
 
-class ArtefactScreenDrawTest : public TestHarness::GameTest {
+class ArtefactScreenDrawTest : public WindowTests::GameFrameTest {
   protected:
-    void TearDown() override {
-        frame.Release();
-        GameTest::TearDown();
-    }
     void OnFirstMap() {
-        ASSERT_TRUE(StepUntil(
-            [] { return Engine::SceneManager::GetActiveScene().buildIndex() == 1; }, 10.0));
+        WaitForFirstMap();
         Step(2);
     }
     void DrawAndKeep(const std::string& name) {
         frame.DrawAndKeep(runtime(), "frame-artefacts-" + name);
     }
-
-    FrameCapture frame;
 };
 
 TEST_F(ArtefactScreenDrawTest, TheButtonItsBadgeTheFiguresAndTheScreenAreDrawn) {
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Boot({.screenSize = kScreen});
+    BootOutsideEurope({.screenSize = kScreen});
     OnFirstMap();
     // A game that owns the strong worker and has found speed (level 2) and luck (level 3).
     auto& table = *Find<Dunmere::ArtefactController>();
@@ -63,8 +55,7 @@ TEST_F(ArtefactScreenDrawTest, TheButtonItsBadgeTheFiguresAndTheScreenAreDrawn) 
     }
     Vorlin::Services::CustomUserData::DataSave::Set(Dunmere::GameManager::HasArtifactKey, true);
     Step();
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Restart();
+    RestartOutsideEurope();
     OnFirstMap();
     Find<Dunmere::UIManager>()->ShowArtifactPastille();
     // A player with artefacts has long lifted the fog that a new map lays over the figures.

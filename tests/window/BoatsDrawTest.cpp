@@ -17,23 +17,18 @@
 #include "platform/vendors/GeolocationBridge.h"
 #include "sdk/environment/Save/DataSave.h"
 #include "window/FrameCapture.h"
+#include "window/GameFrameTest.h"
 
 namespace {
 
-using WindowTests::FrameCapture;
 using WindowTests::Rgba;
 
 constexpr glm::ivec2 kScreen{432, 768};
 
-class BoatsDrawTest : public TestHarness::GameTest {
+class BoatsDrawTest : public WindowTests::GameFrameTest {
   protected:
-    void TearDown() override {
-        frame.Release();
-        GameTest::TearDown();
-    }
     void OnFirstMap() {
-        ASSERT_TRUE(StepUntil(
-            [] { return Engine::SceneManager::GetActiveScene().buildIndex() == 1; }, 10.0));
+        WaitForFirstMap();
         Step(30);
     }
     void DrawAndKeep(const std::string& name) {
@@ -47,18 +42,14 @@ class BoatsDrawTest : public TestHarness::GameTest {
     [[nodiscard]] glm::vec3 Position(const char* path) const {
         return FindPath(path)->transform()->position();
     }
-
-    FrameCapture frame;
 };
 
 TEST_F(BoatsDrawTest, TheSellingBoatTheMapMenuAndTheVIPAreDrawn) {
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Boot({.screenSize = kScreen});
+    BootOutsideEurope({.screenSize = kScreen});
     OnFirstMap();
     Vorlin::Services::CustomUserData::DataSave::Set(Dunmere::GameManager::HasAscendedKey, true);
     Quit();
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Restart();
+    RestartOutsideEurope();
     OnFirstMap();
     frame.Resize(kScreen.x, kScreen.y);
 

@@ -14,20 +14,16 @@
 #include "platform/engine/Scene.h"
 #include "platform/vendors/GeolocationBridge.h"
 #include "window/FrameCapture.h"
+#include "window/GameFrameTest.h"
 
 namespace {
 
-using WindowTests::FrameCapture;
 using WindowTests::Rgba;
 
 constexpr glm::ivec2 kScreen{432, 768};
 
-class BoostsDrawTest : public TestHarness::GameTest {
+class BoostsDrawTest : public WindowTests::GameFrameTest {
   protected:
-    void TearDown() override {
-        frame.Release();
-        GameTest::TearDown();
-    }
     // Pixels passing the test within half the extent of the object's centre (a small box).
     template <class Test>
     int CountNear(const std::string& path, float half, Test test) {
@@ -39,13 +35,10 @@ class BoostsDrawTest : public TestHarness::GameTest {
         const glm::vec2 c = ScreenCentreOf(*object);
         return frame.Count(c.x - half, c.y - half, c.x + half, c.y + half, test);
     }
-
-    FrameCapture frame;
 };
 
 TEST_F(BoostsDrawTest, TheOfferAPopUpAndARunningTimerShowOnTheRightEdge) {
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Boot({.screenSize = kScreen});
+    BootOutsideEurope({.screenSize = kScreen});
     ASSERT_TRUE(
         StepUntil([] { return Engine::SceneManager::GetActiveScene().buildIndex() == 1; }, 10.0));
     ASSERT_TRUE(StepUntil([this] { return !Shown("MapLoader/FirstLoadingScreen"); }));

@@ -21,10 +21,10 @@
 #include "platform/window/RateUsOverlay.h"
 #include "sdk/environment/Rating/RatingPopUp.h"
 #include "window/FrameCapture.h"
+#include "window/GameFrameTest.h"
 
 namespace {
 
-using WindowTests::FrameCapture;
 using WindowTests::Rgba;
 
 constexpr glm::ivec2 kScreen{432, 768};
@@ -36,17 +36,12 @@ bool White(Rgba p) {
     return p.r > 220 && p.g > 220 && p.b > 220;
 }
 
-class ExcavationDrawTest : public TestHarness::GameTest {
+class ExcavationDrawTest : public WindowTests::GameFrameTest {
   protected:
-    void TearDown() override {
-        frame.Release();
-        GameTest::TearDown();
-    }
     void OnFirstMapWithASite() {
         Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
         Boot({.screenSize = kScreen});
-        ASSERT_TRUE(StepUntil(
-            [] { return Engine::SceneManager::GetActiveScene().buildIndex() == 1; }, 10.0));
+        WaitForFirstMap();
         Step(2);
         auto* ressources = Dunmere::Find<Dunmere::RessourcesManager>();
         for (int i = 0; i < 2; ++i) {  // a mine, then the first site
@@ -61,7 +56,6 @@ class ExcavationDrawTest : public TestHarness::GameTest {
         frame.DrawAndKeep(runtime(), "frame-excavation-" + name, overlays);
     }
 
-    FrameCapture frame;
     Dunmere::ExcavationScript* site = nullptr;
 };
 

@@ -19,10 +19,10 @@
 #include "platform/window/AdOverlays.h"
 #include "platform/window/Overlay.h"
 #include "window/FrameCapture.h"
+#include "window/GameFrameTest.h"
 
 namespace {
 
-using WindowTests::FrameCapture;
 using WindowTests::Rgba;
 using namespace std::chrono_literals;
 
@@ -35,15 +35,10 @@ bool Brownish(Rgba p) {
     return p.r > p.g && p.g > p.b && p.r > 60 && p.r < 230;
 }
 
-class MapDrawTest : public TestHarness::GameTest {
+class MapDrawTest : public WindowTests::GameFrameTest {
   protected:
-    void TearDown() override {
-        frame.Release();
-        GameTest::TearDown();
-    }
     void OnFirstMap() {
-        ASSERT_TRUE(StepUntil(
-            [] { return Engine::SceneManager::GetActiveScene().buildIndex() == 1; }, 10.0));
+        WaitForFirstMap();
         ASSERT_TRUE(StepUntil([this] { return TextOf("Canvas/Coins") == "500"; }, 1.0));
     }
     // The player quits, and starts the game again ten minutes later: the welcome-back panel.
@@ -56,13 +51,10 @@ class MapDrawTest : public TestHarness::GameTest {
             [this] { return static_cast<bool>(Shown("Canvas/WelcomeBack/Panel")); }, 1.0));
     }
     void DrawAndKeep(const std::string& name) { frame.DrawAndKeep(runtime(), "frame-map-" + name); }
-
-    FrameCapture frame;
 };
 
 TEST_F(MapDrawTest, TheFirstMapShowsTheCampTheCoinsAndLaterTheWelcomeBackPanel) {
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Boot({.screenSize = kScreen});
+    BootOutsideEurope({.screenSize = kScreen});
     OnFirstMap();
     frame.Resize(kScreen.x, kScreen.y);
     DrawAndKeep("first");
@@ -132,8 +124,7 @@ TEST_F(MapDrawTest, WatchPlaysTheStandInAdOverTheMapAndPaysTriple) {
 // A map being played: a mine discovered, workers bought by clicks walk to it and back, and their
 // deliveries raise the coins.
 TEST_F(MapDrawTest, WorkersBoughtByClicksWalkAndDeliver) {
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Boot({.screenSize = kScreen});
+    BootOutsideEurope({.screenSize = kScreen});
     OnFirstMap();
     auto* ressources = Dunmere::Find<Dunmere::RessourcesManager>();
     ressources->OnStartExploration();
@@ -159,8 +150,7 @@ TEST_F(MapDrawTest, WorkersBoughtByClicksWalkAndDeliver) {
 // A new map under its fog: a click on the explorer button sends an explorer out from the camp,
 // the button shows it exploring, and on its arrival the fog over the first mine lifts.
 TEST_F(MapDrawTest, ABoughtExplorerWalksOutAndTheFogOverItsPointLifts) {
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Boot({.screenSize = kScreen});
+    BootOutsideEurope({.screenSize = kScreen});
     OnFirstMap();
     frame.Resize(kScreen.x, kScreen.y);
     const auto fogWhite = [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; };

@@ -15,10 +15,10 @@
 #include "sdk/environment/Save/DataSave.h"
 #include "sdk/services/Monetization/MonetizationManager.h"
 #include "window/FrameCapture.h"
+#include "window/GameFrameTest.h"
 
 namespace {
 
-using WindowTests::FrameCapture;
 using WindowTests::Rgba;
 
 constexpr glm::ivec2 kScreen{432, 768};
@@ -27,15 +27,10 @@ bool ShopGreen(Rgba p) {
     return p.g > p.r + 40 && p.g > p.b + 20;
 }
 
-class ShopDrawTest : public TestHarness::GameTest {
+class ShopDrawTest : public WindowTests::GameFrameTest {
   protected:
-    void TearDown() override {
-        frame.Release();
-        GameTest::TearDown();
-    }
     void OnFirstMap() {
-        ASSERT_TRUE(StepUntil(
-            [] { return Engine::SceneManager::GetActiveScene().buildIndex() == 1; }, 10.0));
+        WaitForFirstMap();
         ASSERT_TRUE(StepUntil([] {
             return Vorlin::Services::Monetization::MonetizationManager::Instance()
                 .IAPCorrectlyInit();
@@ -46,18 +41,14 @@ class ShopDrawTest : public TestHarness::GameTest {
         const glm::vec2 c = ScreenCentreOf(*FindPath(path));
         return frame.Count(c.x - half, c.y - half, c.x + half, c.y + half, ShopGreen);
     }
-
-    FrameCapture frame;
 };
 
 TEST_F(ShopDrawTest, TheShopButtonItsPanelWithPricesAndTheSettingsDrawerAreDrawn) {
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Boot({.screenSize = kScreen});
+    BootOutsideEurope({.screenSize = kScreen});
     OnFirstMap();
     Vorlin::Services::CustomUserData::DataSave::Set(Dunmere::GameManager::HasAscendedKey, true);
     Step();
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Restart();
+    RestartOutsideEurope();
     OnFirstMap();
     FindPath("Fog")->SetActive(false);
     Step();

@@ -11,10 +11,10 @@
 #include "platform/engine/Scene.h"
 #include "platform/vendors/GeolocationBridge.h"
 #include "window/FrameCapture.h"
+#include "window/GameFrameTest.h"
 
 namespace {
 
-using WindowTests::FrameCapture;
 using WindowTests::Rgba;
 
 constexpr glm::ivec2 kScreen{432, 768};
@@ -24,12 +24,8 @@ bool ArrowYellow(Rgba p) {
     return p.r > 220 && p.g > 180 && p.b < 110;
 }
 
-class TutorialOverlayDrawTest : public TestHarness::GameTest {
+class TutorialOverlayDrawTest : public WindowTests::GameFrameTest {
   protected:
-    void TearDown() override {
-        frame.Release();
-        GameTest::TearDown();
-    }
     bool WaitShown(const std::string& path, double seconds) {
         return StepUntil([this, &path] { return static_cast<bool>(Shown(path)); }, seconds);
     }
@@ -39,13 +35,10 @@ class TutorialOverlayDrawTest : public TestHarness::GameTest {
         return frame.Count(centre.x - 20.0f, centre.y + 30.0f, centre.x + 20.0f, centre.y + 160.0f,
                            ArrowYellow);
     }
-
-    FrameCapture frame;
 };
 
 TEST_F(TutorialOverlayDrawTest, TheWelcomeThenTheArrowsOverTheExplorerAndWorkerButtonsAreDrawn) {
-    Platform::Vendors::SetGeolocation(Platform::ScriptedGeolocationBridge::InEurope(false));
-    Boot({.screenSize = kScreen, .newPlayer = true});
+    BootOutsideEurope({.screenSize = kScreen, .newPlayer = true});
     ASSERT_TRUE(
         StepUntil([] { return Engine::SceneManager::GetActiveScene().buildIndex() == 1; }, 10.0));
     ASSERT_TRUE(WaitShown(std::string(Overlay) + "/Skip1", 5.0));
