@@ -39,8 +39,12 @@ void MemberListBase::CloseGaps() {
     if (gaps_ == 0) {
         return;
     }
+    // Those before the first gap stay where they are.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < members_.size(); ++i) {
+    while (kept < members_.size() && members_[kept] != nullptr) {
+        ++kept;
+    }
+    for (std::size_t i = kept; i < members_.size(); ++i) {
         if (members_[i] == nullptr) {
             continue;
         }

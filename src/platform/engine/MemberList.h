@@ -3,7 +3,7 @@
 // in the order they joined. A member holds its Membership and leaves when it resets it or lets it
 // go. A pass visits the members that were there when it began: one that leaves meanwhile is not
 // visited, one that joins waits for the next pass. Joining and leaving take constant time; the
-// list closes its gaps after a pass. Main thread only.
+// list closes the gaps left behind after a pass, once there are many. Main thread only.
 //
 //   class Agent : public Behaviour { Membership pass_; ... };
 //   pass_ = agents.Join(*this);           // in OnEnable
@@ -59,7 +59,9 @@ class MemberListBase {
         struct EndPass {
             MemberListBase& list;
             ~EndPass() {
-                if (--list.passes_ == 0) {
+                // Gaps cost a pass little; closing them rewrites every later member's place, so
+                // they are closed once they make up a quarter of the list.
+                if (--list.passes_ == 0 && list.gaps_ * 4 >= list.members_.size()) {
                     list.CloseGaps();
                 }
             }

@@ -27,10 +27,21 @@ void Transform::Moved() {
         return;  // its descendants are out of date already
     }
     stale_ = kEverything;
+    if (!childrenKept_) {
+        return;  // no child has worked out a world value since the last change
+    }
+    childrenKept_ = false;
     for (Transform* child : children_) {
         if (child->stale_ != kEverything) {
             child->Moved();
         }
+    }
+}
+
+void Transform::Kept(Stale value) const {
+    stale_ &= static_cast<std::uint8_t>(~value);
+    if (parent_ != nullptr) {
+        parent_->childrenKept_ = true;
     }
 }
 
@@ -76,7 +87,7 @@ glm::mat4 Transform::LocalMatrix() const {
 glm::mat4 Transform::localToWorldMatrix() const {
     if ((stale_ & kMatrix) != 0) {
         world_ = parent_ != nullptr ? parent_->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
-        stale_ &= static_cast<std::uint8_t>(~kMatrix);
+        Kept(kMatrix);
     }
     return world_;
 }
@@ -85,7 +96,7 @@ glm::vec3 Transform::position() const {
     if ((stale_ & kPosition) != 0) {
         worldPosition_ =
             parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
-        stale_ &= static_cast<std::uint8_t>(~kPosition);
+        Kept(kPosition);
     }
     return worldPosition_;
 }
@@ -97,13 +108,19 @@ void Transform::SetPosition(glm::vec3 world) {
 glm::quat Transform::rotation() const {
     if ((stale_ & kRotation) != 0) {
         worldRotation_ = parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
-        stale_ &= static_cast<std::uint8_t>(~kRotation);
+        Kept(kRotation);
     }
     return worldRotation_;
 }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
     const glm::vec3 offset = target - position();
+    // The turn depends on the offset and the up direction alone; a label facing a still camera
+    // asks for the same one every frame.
+    if (lookedAt_ && SameBits(offset, lookOffset_) && SameBits(worldUp, lookUp_)) {
+        SetRotation(lookRotation_);
+        return;
+    }
     const float distance = glm::length(offset);
     if (!std::isfinite(distance) || distance < 1e-6f || !std::isfinite(glm::length(worldUp))) {
         return;
@@ -117,7 +134,11 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
     }
     side = glm::normalize(side);
     const glm::mat3 basis(side, glm::cross(forward, side), forward);
-    SetRotation(glm::quat_cast(basis));
+    lookOffset_ = offset;
+    lookUp_ = worldUp;
+    lookRotation_ = glm::quat_cast(basis);
+    lookedAt_ = true;
+    SetRotation(lookRotation_);
 }
 
 void Transform::SetRotation(glm::quat world) {
@@ -127,7 +148,7 @@ void Transform::SetRotation(glm::quat world) {
 glm::quat Transform::InverseRotation() const {
     if ((stale_ & kInverseRotation) != 0) {
         worldInverseRotation_ = glm::inverse(rotation());
-        stale_ &= static_cast<std::uint8_t>(~kInverseRotation);
+        Kept(kInverseRotation);
     }
     return worldInverseRotation_;
 }
@@ -135,7 +156,7 @@ glm::quat Transform::InverseRotation() const {
 glm::vec3 Transform::lossyScale() const {
     if ((stale_ & kScale) != 0) {
         worldScale_ = parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
-        stale_ &= static_cast<std::uint8_t>(~kScale);
+        Kept(kScale);
     }
     return worldScale_;
 }
@@ -147,7 +168,7 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     if ((stale_ & kInverse) != 0) {
         worldInverse_ = glm::inverse(localToWorldMatrix());
-        stale_ &= static_cast<std::uint8_t>(~kInverse);
+        Kept(kInverse);
     }
     return glm::vec3(worldInverse_ * glm::vec4(world, 1.0f));
 }

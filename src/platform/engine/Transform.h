@@ -95,13 +95,26 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
+    // Clears the bit of a world value just worked out, and tells the parent a child keeps one.
+    void Kept(Stale value) const;
+
     mutable std::uint8_t stale_ = kEverything;
-    mutable glm::mat4 world_{1.0f};
-    mutable glm::mat4 worldInverse_{1.0f};
+    // Whether a child may keep a world value: only then does a change walk the children. A
+    // child that works one out sets it on its parent, and a change of the parent clears it.
+    mutable bool childrenKept_ = false;
+    // The values read most often first, next to the local ones; the matrices after them.
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::quat worldInverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 worldInverse_{1.0f};
+
+    // The last turn LookAt worked out, with the offset and up direction it came from.
+    glm::vec3 lookOffset_{0.0f};
+    glm::vec3 lookUp_{0.0f};
+    glm::quat lookRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool lookedAt_ = false;
 };
 
 }  // namespace Engine

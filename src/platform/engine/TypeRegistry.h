@@ -16,6 +16,7 @@
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -268,7 +269,8 @@ class TypeRegistry {
 
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::map<std::string, TypeInfo*, std::less<>> byName_;
-    std::map<std::type_index, TypeInfo*> byType_;
+    // Asked for every component a message or clip event goes to: hashed.
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
 // Reads or writes a registered record's fields (used by FieldTraits for record values).

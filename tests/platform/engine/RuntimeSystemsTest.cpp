@@ -260,4 +260,45 @@ TEST(MemberListTest, MembershipsFollowTheirMovesAndOutliveTheirList) {
     kept.Leave();  // the list is gone: nothing to do
 }
 
+TEST(MemberListTest, MembersLeavingAndJoiningAroundItsGapsKeepTheirPlaces) {
+    // A few gaps stay between passes, more are closed: either way each membership removes its own
+    // member, and passes visit the rest in the order they joined.
+    std::vector<int> values(12);
+    Engine::MemberList<int> list;
+    std::vector<Engine::Membership> places(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<int>(i);
+        places[i] = list.Join(values[i]);
+    }
+    const auto visit = [&list] {
+        std::vector<int> seen;
+        list.ForEach([&seen](int& value) { seen.push_back(value); });
+        return seen;
+    };
+    places[2].Leave();
+    EXPECT_EQ(visit(), (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    places[5].Leave();
+    places[9].Leave();  // three gaps of twelve: closed after the pass
+    EXPECT_EQ(visit(), (std::vector<int>{0, 1, 3, 4, 6, 7, 8, 10, 11}));
+    places[10].Leave();
+    places[2] = list.Join(values[2]);
+    EXPECT_EQ(visit(), (std::vector<int>{0, 1, 3, 4, 6, 7, 8, 11, 2}));
+    // Leaving in the middle of a pass.
+    std::vector<int> seen;
+    list.ForEach([&](int& value) {
+        seen.push_back(value);
+        if (value == 3) {
+            places[7].Leave();
+            places[0].Leave();
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 3, 4, 6, 8, 11, 2}));
+    EXPECT_EQ(visit(), (std::vector<int>{1, 3, 4, 6, 8, 11, 2}));
+    for (const int i : {11, 1, 2, 6, 3, 8, 4}) {
+        places[static_cast<std::size_t>(i)].Leave();
+    }
+    EXPECT_TRUE(visit().empty());
+    EXPECT_EQ(list.size(), 0u);
+}
+
 }  // namespace

@@ -210,4 +210,73 @@ TEST_F(TransformTest, ADestroyedParentNoLongerPlacesWhatItHeld) {
     EXPECT_EQ(leaf->position(), glm::vec3(1.0f, 0.0f, 1.0f));
 }
 
+TEST_F(TransformTest, ValuesWorkedOutBetweenChangesFollowTheNextChange) {
+    // A change walks only the children that worked out a world value since the last one: read
+    // the grandchild through one value alone, between two moves of the root that nothing read.
+    struct Read {
+        std::string what;
+        std::function<void(Transform&)> read;
+    };
+    const std::vector<Read> reads = {
+        {"the matrix", [](Transform& t) { (void)t.localToWorldMatrix(); }},
+        {"the position", [](Transform& t) { (void)t.position(); }},
+        {"the rotation", [](Transform& t) { (void)t.rotation(); }},
+        {"the scale", [](Transform& t) { (void)t.lossyScale(); }},
+        {"a point brought back",
+         [](Transform& t) {
+             (void)t.InverseTransformPoint({1.0f, 0.0f, 0.0f});
+         }},
+        {"a turn set in the world",
+         [](Transform& t) { t.SetRotation(glm::angleAxis(0.3f, glm::vec3(0, 0, 1))); }},
+    };
+    const glm::quat turn = glm::angleAxis(0.9f, glm::normalize(glm::vec3(1.0f, 1.0f, 0.0f)));
+    for (const auto& r : reads) {
+        Build();
+        root->SetLocalPosition({4, 0, 0});
+        root->SetLocalRotation(turn);
+        r.read(*grandchild);
+        root->SetLocalScale({2, 2, 2});
+        parent->SetLocalRotation(glm::inverse(turn));
+        for (const Transform* node : {child, grandchild}) {
+            ExpectPlacedFromScratch(*node, r.what);
+        }
+    }
+}
+
+TEST_F(TransformTest, LookingAtTheSamePointAgainFollowsWhatChangedMeanwhile) {
+    // Forward points at the target whatever happened since the last look: the object moved, its
+    // parent turned, another up was asked for, or its own rotation was set.
+    const auto facing = [](const Transform& node, glm::vec3 target) {
+        return glm::dot(node.forward(), glm::normalize(target - node.position()));
+    };
+    const glm::vec3 target(3.0f, -2.0f, 9.0f);
+    // On its parent's origin: the parent's turn leaves it where it is, turned with it.
+    child->SetLocalPosition(glm::vec3(0.0f));
+    // Up as close to the world's up as it can be: the side stays level.
+    const auto level = [](const Transform& node) { return node.right().y; };
+    child->LookAt(target);
+    EXPECT_NEAR(facing(*child, target), 1.0f, 1e-5f);
+    EXPECT_NEAR(level(*child), 0.0f, 1e-5f);
+
+    parent->SetLocalRotation(glm::angleAxis(1.2f, glm::vec3(0.0f, 1.0f, 0.0f)));
+    child->LookAt(target);
+    EXPECT_NEAR(facing(*child, target), 1.0f, 1e-5f);
+    EXPECT_NEAR(level(*child), 0.0f, 1e-5f);
+
+    child->SetLocalRotation(glm::angleAxis(2.0f, glm::vec3(1.0f, 0.0f, 0.0f)));
+    child->LookAt(target);
+    EXPECT_NEAR(facing(*child, target), 1.0f, 1e-5f);
+    EXPECT_NEAR(level(*child), 0.0f, 1e-5f);
+
+    child->LookAt(target, glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(facing(*child, target), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(child->up(), glm::vec3(1.0f, 0.0f, 0.0f)),
+                std::sqrt(1.0f - std::pow(glm::normalize(target - child->position()).x, 2.0f)),
+                1e-5f);
+
+    child->SetPosition({-5.0f, 4.0f, 1.0f});
+    child->LookAt(target, glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(facing(*child, target), 1.0f, 1e-5f);
+}
+
 }  // namespace

@@ -100,6 +100,7 @@ void Animator::SyncParameters() const {
     }
     parameters_ = std::move(values);
     parametersOf_ = controller_.get();
+    ++inputs_;
 }
 
 Animator::ParameterValue* Animator::Parameter(int id, AnimatorControllerParameterType type,
@@ -131,24 +132,28 @@ void Animator::SetTrigger(std::string_view parameterName) {
     if (auto* value =
             Parameter(parameterName, AnimatorControllerParameterType::Trigger, "SetTrigger")) {
         value->boolValue = true;
+        ++inputs_;
     }
 }
 void Animator::SetTrigger(int id) {
     if (auto* value =
             Parameter(id, AnimatorControllerParameterType::Trigger, Shown(id), "SetTrigger")) {
         value->boolValue = true;
+        ++inputs_;
     }
 }
 void Animator::ResetTrigger(std::string_view parameterName) {
     if (auto* value =
             Parameter(parameterName, AnimatorControllerParameterType::Trigger, "ResetTrigger")) {
         value->boolValue = false;
+        ++inputs_;
     }
 }
 void Animator::ResetTrigger(int id) {
     if (auto* value =
             Parameter(id, AnimatorControllerParameterType::Trigger, Shown(id), "ResetTrigger")) {
         value->boolValue = false;
+        ++inputs_;
     }
 }
 bool Animator::IsTriggerSet(std::string_view parameterName) const {
@@ -159,11 +164,13 @@ bool Animator::IsTriggerSet(std::string_view parameterName) const {
 void Animator::SetBool(std::string_view parameterName, bool set) {
     if (auto* value = Parameter(parameterName, AnimatorControllerParameterType::Bool, "SetBool")) {
         value->boolValue = set;
+        ++inputs_;
     }
 }
 void Animator::SetBool(int id, bool set) {
     if (auto* value = Parameter(id, AnimatorControllerParameterType::Bool, Shown(id), "SetBool")) {
         value->boolValue = set;
+        ++inputs_;
     }
 }
 bool Animator::GetBool(std::string_view parameterName) const {
@@ -178,12 +185,14 @@ void Animator::SetInteger(std::string_view parameterName, int set) {
     if (auto* value =
             Parameter(parameterName, AnimatorControllerParameterType::Int, "SetInteger")) {
         value->intValue = set;
+        ++inputs_;
     }
 }
 void Animator::SetInteger(int id, int set) {
     if (auto* value =
             Parameter(id, AnimatorControllerParameterType::Int, Shown(id), "SetInteger")) {
         value->intValue = set;
+        ++inputs_;
     }
 }
 int Animator::GetInteger(std::string_view parameterName) const {
@@ -205,6 +214,7 @@ void Animator::SetFloat(std::string_view parameterName, float set) {
     if (auto* value =
             Parameter(parameterName, AnimatorControllerParameterType::Float, "SetFloat")) {
         value->floatValue = set;
+        ++inputs_;
     }
 }
 void Animator::SetFloat(int id, float set) {
@@ -216,6 +226,7 @@ void Animator::SetFloat(int id, float set) {
     if (auto* value =
             Parameter(id, AnimatorControllerParameterType::Float, Shown(id), "SetFloat")) {
         value->floatValue = set;
+        ++inputs_;
     }
 }
 float Animator::GetFloat(std::string_view parameterName) const {
@@ -259,17 +270,24 @@ bool Animator::TakeTransition(int layer) {
     if (playback.state < 0) {
         return false;
     }
+    if (playback.settled && playback.settledAt == inputs_) {
+        return false;  // nothing a condition reads has changed since none held
+    }
     // The index, and the parameters with it, are current in a pass.
     const auto& indexed = (*index_)[static_cast<std::size_t>(layer)];
+    bool timed = false;
     const auto take = [&](const IndexedTransition& entry, bool fromAnyState) {
         const AnimatorStateTransition& transition = *entry.transition;
         const int destination = entry.destination;
         if (destination < 0 || (fromAnyState && destination == playback.state)) {
             return false;
         }
-        if (transition.hasExitTime && NormalizedTime(StateAt(layer, playback.state).clip.get(),
-                                                     playback) < transition.exitTime) {
-            return false;
+        if (transition.hasExitTime) {
+            timed = true;
+            if (NormalizedTime(StateAt(layer, playback.state).clip.get(), playback) <
+                transition.exitTime) {
+                return false;
+            }
         }
         for (std::size_t i = 0; i < transition.conditions.size(); ++i) {
             if (!Holds(transition.conditions[i], entry.conditionSlots[i])) {
@@ -277,6 +295,7 @@ bool Animator::TakeTransition(int layer) {
             }
         }
         // The transition uses up the triggers it tested.
+        ++inputs_;
         for (const int id : entry.conditionIds) {
             for (auto& value : parameters_) {
                 if (value.id == id && value.type == AnimatorControllerParameterType::Trigger) {
@@ -298,6 +317,9 @@ bool Animator::TakeTransition(int layer) {
             return true;
         }
     }
+    // Without an exit time, the same state, parameters and index give the same answer.
+    playback.settled = !timed;
+    playback.settledAt = inputs_;
     return false;
 }
 
@@ -350,6 +372,7 @@ const AnimatorStateIndex& Animator::Reindex() const {
     SyncParameters();
     index_ = controller->StateIndex();
     indexOf_ = controller;
+    ++inputs_;
     indexRevision_ = controller->revision();
     return *index_;
 }
@@ -407,6 +430,7 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     playback.time = clip ? start * clip->length() : 0.0f;
     playback.advanced = false;
     playback.fresh = true;
+    playback.settled = false;
     playback.request.reset();
     if (clip) {
         ApplyActivations(*clip);

@@ -176,7 +176,31 @@ class Animator final : public Behaviour {
         bool advanced = false;
         // Just entered: events at the state's start time fire at the next advance.
         bool fresh = false;
+        // No transition from the state can be taken until inputs_ moves past settledAt: the last
+        // check found none and none of them waits for an exit time.
+        bool settled = false;
+        std::uint64_t settledAt = 0;
         std::optional<Request> request;
+    };
+    // The layers' playback. Most controllers have one layer: the first is kept in the animator
+    // itself, next to what a pass reads with it, the others in a list.
+    class LayerStates {
+      public:
+        [[nodiscard]] std::size_t size() const { return size_; }
+        LayerState& operator[](std::size_t layer) { return layer == 0 ? first_ : more_[layer - 1]; }
+        const LayerState& operator[](std::size_t layer) const {
+            return layer == 0 ? first_ : more_[layer - 1];
+        }
+        void assign(std::size_t count, const LayerState& value) {
+            size_ = count;
+            first_ = value;
+            more_.assign(count > 1 ? count - 1 : 0, value);
+        }
+
+      private:
+        std::size_t size_ = 0;
+        LayerState first_;
+        std::vector<LayerState> more_;
     };
 
     using IndexedTransition = AnimatorIndexedTransition;
@@ -238,24 +262,28 @@ class Animator final : public Behaviour {
     void SetTriggerNamed(const std::string& parameterName) { SetTrigger(parameterName); }
     void ResetTriggerNamed(const std::string& parameterName) { ResetTrigger(parameterName); }
 
+    // What every pass reads comes first, side by side.
     std::shared_ptr<RuntimeAnimatorController> controller_;
-    // The controller asset named in a scene file; loaded at the first enable.
-    AnimatorControllerAsset controllerAsset_;
     float speed_ = 1.0f;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
-    // Kept mutable so that the getters can catch up with a controller whose list changed.
-    mutable std::vector<ParameterValue> parameters_;
-    mutable const RuntimeAnimatorController* parametersOf_ = nullptr;
+    // Counts restarts, so that a pass notices one made by an event handler.
+    unsigned generation_ = 0;
     // The controller's, shared with the other animators that play it; held while in use.
     mutable std::shared_ptr<const AnimatorStateIndex> index_;
     mutable const RuntimeAnimatorController* indexOf_ = nullptr;
     mutable std::uint64_t indexRevision_ = 0;
+    // Counts the changes of what transition conditions read: a parameter's value, the list of
+    // parameters, the index.
+    mutable std::uint64_t inputs_ = 0;
+    LayerStates playback_;
+    // Kept mutable so that the getters can catch up with a controller whose list changed.
+    mutable std::vector<ParameterValue> parameters_;
+    mutable const RuntimeAnimatorController* parametersOf_ = nullptr;
+    // The controller asset named in a scene file; loaded at the first enable.
+    AnimatorControllerAsset controllerAsset_;
     // "clip\nfunction" of the events already reported without a receiver (and "clip\nobject path"
     // of the objects a clip names that are not there).
     std::set<std::string> missingReceivers_;
-    std::vector<LayerState> playback_;
-    // Counts restarts, so that a pass notices one made by an event handler.
-    unsigned generation_ = 0;
     // Its place in the runtime's AnimationSystem while enabled.
     Membership pass_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -135,13 +136,21 @@ void NavigationAgent::Turn(glm::vec3 heading, float seconds) {
     }
     Transform* place = transform();
     const glm::quat current = place->rotation();
-    glm::quat goal = glm::angleAxis(std::atan2(heading.x, heading.z), glm::vec3(0.0f, 1.0f, 0.0f));
+    // The same heading as the last turn's (bit for bit) faces the same way.
+    if (!turned_ || std::memcmp(&heading.x, &turnHeading_.x, sizeof(float)) != 0 ||
+        std::memcmp(&heading.z, &turnHeading_.y, sizeof(float)) != 0) {
+        turnHeading_ = {heading.x, heading.z};
+        turnGoal_ = glm::angleAxis(std::atan2(heading.x, heading.z), glm::vec3(0.0f, 1.0f, 0.0f));
+        turned_ = true;
+    }
+    glm::quat goal = turnGoal_;
     float cosine = glm::dot(current, goal);
     if (cosine < 0.0f) {
         goal = -goal;
         cosine = -cosine;
     }
-    const float angle = 2.0f * std::acos(std::min(cosine, 1.0f));
+    // Facing it already (the usual case while walking straight): acos(1) is 0.
+    const float angle = cosine >= 1.0f ? 0.0f : 2.0f * std::acos(cosine);
     const float turn = glm::radians(NonNegative(angularSpeed_)) * seconds;
     if (angle <= turn || angle < 1.0e-6f) {
         place->SetRotation(goal);

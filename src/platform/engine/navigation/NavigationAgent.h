@@ -11,6 +11,7 @@
 // An agent that arrives stops on the spot (within its stopping distance) and keeps its path:
 // hasPath stays true until ResetPath or a new destination.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentSystem.h"
@@ -75,6 +76,10 @@ class NavigationAgent final : public Behaviour {
     bool hasPath_ = false;
     glm::vec3 destination_{0.0f};
     glm::vec3 velocity_{0.0f};
+    // The heading (x, z) the last turn faced, and the rotation facing it.
+    bool turned_ = false;
+    glm::vec2 turnHeading_{0.0f};
+    glm::quat turnGoal_{1.0f, 0.0f, 0.0f, 0.0f};
     // Its place in the runtime's NavigationSystem while enabled.
     Membership pass_;
 };

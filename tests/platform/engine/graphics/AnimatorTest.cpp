@@ -281,4 +281,128 @@ TEST_F(AnimatorTest, ClipsReplacedWhilePlayingTakeEffectAtOnce) {
     EXPECT_EQ(State(), "Idle") << "the other controller's quarter-second clip has played through";
 }
 
+// An animator that found no transition to take checks again only once something its conditions
+// read has changed: each of these changes, made after the animator has stood in its state for a
+// while, must still be seen at the next pass.
+TEST_F(AnimatorTest, TransitionsThatHeldNotAreCheckedAgainWhenTheirInputsChange) {
+    using Engine::AnimatorCondition;
+    using Engine::AnimatorConditionMode;
+    using Engine::AnimatorControllerParameter;
+    using Type = Engine::AnimatorControllerParameterType;
+    using Mode = AnimatorConditionMode;
+    const auto stateWith = [this](std::string name, AnimatorCondition condition) {
+        Engine::AnimatorState state(std::move(name), idle);
+        state.transitions.push_back({"Dig", {std::move(condition)}});
+        return state;
+    };
+    struct Case {
+        std::string what;
+        AnimatorControllerParameter parameter;
+        AnimatorCondition condition;
+        std::function<void(Animator&)> change;
+    };
+    const int id = Animator::StringToHash("P");
+    const std::vector<Case> cases = {
+        {"a trigger set",
+         {"P", Type::Trigger},
+         {Mode::If, "P"},
+         [](Animator& a) { a.SetTrigger("P"); }},
+        {"a trigger set by id",
+         {"P", Type::Trigger},
+         {Mode::If, "P"},
+         [id](Animator& a) { a.SetTrigger(id); }},
+        {"a trigger reset",
+         {"P", Type::Trigger},
+         {Mode::IfNot, "P"},
+         [](Animator& a) { a.ResetTrigger("P"); }},
+        {"a bool set",
+         {"P", Type::Bool},
+         {Mode::If, "P"},
+         [](Animator& a) { a.SetBool("P", true); }},
+        {"a bool set by id",
+         {"P", Type::Bool},
+         {Mode::IfNot, "P"},
+         [id](Animator& a) { a.SetBool(id, false); }},
+        {"an integer set",
+         {"P", Type::Int},
+         {Mode::Equals, "P", 3.0f},
+         [](Animator& a) { a.SetInteger("P", 3); }},
+        {"an integer set by id",
+         {"P", Type::Int},
+         {Mode::Greater, "P", 2.0f},
+         [id](Animator& a) { a.SetInteger(id, 3); }},
+        {"a float set",
+         {"P", Type::Float},
+         {Mode::Less, "P", -1.0f},
+         [](Animator& a) { a.SetFloat("P", -2.0f); }},
+        {"a float set by id",
+         {"P", Type::Float},
+         {Mode::NotEqual, "P", 0.0f},
+         [id](Animator& a) { a.SetFloat(id, 0.5f); }},
+        {"a parameter the controller gains",
+         {"Q", Type::Bool},
+         {Mode::If, "P"},
+         [this](Animator&) {
+             controller->AddParameter({"P", Type::Bool, 0.0f, 0, true});
+         }},
+    };
+    for (const auto& c : cases) {
+        controller = std::make_shared<AnimatorController>("Waiter");
+        controller->AddParameter(c.parameter);
+        // "Rest" leaves for "Wait" at once: the parameter's start value keeps "Wait"'s way out
+        // shut (the reset trigger and the false bool start set).
+        Engine::AnimatorState rest("Rest", idle);
+        rest.transitions.push_back({"Wait", {}});
+        controller->AddLayer({"Base", {rest, stateWith("Wait", c.condition), {"Dig", dig}}, ""});
+        animator->SetRuntimeAnimatorController(controller);
+        if (c.condition.mode == Mode::IfNot) {
+            if (c.parameter.type == Type::Trigger) {
+                animator->SetTrigger("P");
+            } else {
+                animator->SetBool("P", true);
+            }
+        }
+        Step(6);
+        ASSERT_EQ(State(), "Wait") << c.what;
+        c.change(*animator);
+        Step();
+        EXPECT_EQ(State(), "Dig") << c.what;
+    }
+}
+
+TEST_F(AnimatorTest, StatesEnteredAndTriggersUsedUpReopenTheirLayersChecks) {
+    using Mode = Engine::AnimatorConditionMode;
+    using Type = Engine::AnimatorControllerParameterType;
+    controller = std::make_shared<AnimatorController>("Two layers");
+    controller->AddParameter({"Go", Type::Trigger});
+    // The first layer leaves "Walk" once it has played through and Go is set; the second leaves
+    // "Held" as soon as Go is not set. Go is set first: the second layer waits, with nothing
+    // changed by a call, until the first layer's transition uses Go up.
+    Engine::AnimatorState walk("Walk", idle);
+    walk.transitions.push_back({"Dig", {{Mode::If, "Go"}}, true, 3.0f});
+    Engine::AnimatorState held("Held", idle);
+    held.transitions.push_back({"Free", {{Mode::IfNot, "Go"}}});
+    // A state entered by Play is checked at the next pass, though no parameter changed.
+    Engine::AnimatorState other("Other", idle);
+    other.transitions.push_back({"Free", {{Mode::If, "Go"}}});
+    controller->AddLayer({"Base", {walk, {"Dig", dig}}, ""});
+    controller->AddLayer({"Second", {held, {"Free", idle}, other}, ""});
+    animator->SetRuntimeAnimatorController(controller);
+    animator->SetTrigger("Go");
+    Step(6);  // checked at 1.25 s of a 0.5 s loop at the latest: short of the exit time
+    EXPECT_EQ(State(), "Walk");
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(1).name, "Held");
+    Step();  // checked at 1.5 s
+    EXPECT_EQ(State(), "Dig");
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(1).name, "Free");
+
+    animator->SetTrigger("Go");
+    animator->Play("Held", 1, 0.0f);
+    Step(4);  // Go set: "Held" stays
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(1).name, "Held");
+    animator->Play("Other", 1, 0.0f);
+    Step(2);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(1).name, "Free");
+}
+
 }  // namespace

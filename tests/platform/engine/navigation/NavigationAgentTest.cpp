@@ -120,4 +120,22 @@ TEST_F(NavigationAgentTest, NonFiniteDestinationsAndWarpsAreRefused) {
     EXPECT_FALSE(agent->hasPath()) << "a warp forgets the path";
 }
 
+TEST_F(NavigationAgentTest, FacesEachNewHeadingAlsoOneSharingAComponentWithTheLast) {
+    // From the start, each destination lies 5 u away along a heading that shares its x or its z
+    // with the one before (0.6 and 0.8 exactly as floats): a quick turner faces each at once.
+    agent->SetAngularSpeed(1.0e6f);
+    for (const glm::vec3 heading :
+         {glm::vec3(0.6f, 0, 0.8f), glm::vec3(0.6f, 0, -0.8f), glm::vec3(-0.6f, 0, -0.8f),
+          glm::vec3(0.8f, 0, -0.6f), glm::vec3(0.8f, 0, 0.6f), glm::vec3(0.6f, 0, 0.8f)}) {
+        SCOPED_TRACE(heading.x);
+        SCOPED_TRACE(heading.z);
+        agent->Warp({0, 1, 0});
+        ASSERT_TRUE(agent->SetDestination(glm::vec3(0, 1, 0) + heading * 5.0f));
+        Step(2);
+        const glm::vec3 forward = walker->transform()->forward();
+        EXPECT_NEAR(forward.x, heading.x, 1e-5f);
+        EXPECT_NEAR(forward.z, heading.z, 1e-5f);
+    }
+}
+
 }  // namespace
