@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <benchmark/benchmark.h>
@@ -48,6 +49,8 @@ void WritePreparedSave() {
     DataSave::Set("map0_num_enabled_excavations", 3);
     DataSave::Set("map0_base_level", 4);
     DataSave::Set("map0_number_of_workers", kWorkers);
+    // A player this far has long finished the first tutorial.
+    DataSave::Set("first_tuto", false);
 }
 
 // Counts the errors and exceptions logged while it lives.
@@ -113,6 +116,20 @@ bool StepUntil(Engine::Runtime& runtime, int limitFrames, bool (*done)()) {
     return done();
 }
 
+// The map loads in the background: frames are stepped until it is up or a minute of real time
+// has gone, a millisecond apart, so that a busy machine does not run out of frames first.
+bool StepUntilLoaded(Engine::Runtime& runtime, bool (*done)()) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        runtime.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 bool OnFirstMap() {
     return Engine::SceneManager::GetActiveScene().buildIndex() == kMapBuildIndex;
 }
@@ -135,7 +152,7 @@ void BM_Map0WithEveryPointAnd100Workers(benchmark::State& state) {
         first->Shutdown();
     }
     auto runtime = StartOn(folder);
-    if (!StepUntil(*runtime, 60 * 60, &OnFirstMap)) {
+    if (!StepUntilLoaded(*runtime, &OnFirstMap)) {
         state.SkipWithError("the first map did not load");
         return;
     }
