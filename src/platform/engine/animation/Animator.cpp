@@ -105,6 +105,11 @@ void Animator::SyncParameters() const {
 
 Animator::ParameterValue* Animator::Parameter(int id, AnimatorControllerParameterType type,
                                               std::string_view shown, const char* operation) const {
+    if (!controller_) {
+        // Told something before it was first enabled (a component setting up its map while the
+        // scene loads): its controller file is read now, so that what it was told is kept.
+        const_cast<Animator*>(this)->LoadControllerAsset();
+    }
     SyncParameters();
     for (auto& value : parameters_) {
         if (value.id != id) {

@@ -115,6 +115,24 @@ TEST_F(AnimatorControllerFileTest, PlacedCopyLoadsItsControllerAndCloseEndsInThe
     EXPECT_EQ(probe->calls.size(), 1u);
 }
 
+TEST_F(AnimatorControllerFileTest, WhatAnAnimatorIsToldBeforeItWasEverEnabledIsKept) {
+    object->SetActive(false);
+    assets.Write("templates/ParkedGate.json", R"({"objects": [{"name": "Gate", "active": false,
+        "components": [{"type": "Animator", "fields": {"controller": "Animators/Gate"}}]}]})");
+    auto* gate = Engine::Resources::LoadTemplate("ParkedGate");
+    ASSERT_NE(gate, nullptr);
+    // Placed inactive: its animator has never been enabled when it is told to close.
+    Engine::GameObject* parked = Engine::Instantiate(*gate, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    auto* parkedAnimator = parked->GetComponent<Animator>();
+    parkedAnimator->SetTrigger("Close");
+    parkedAnimator->SetInteger("Level", 3);
+    EXPECT_EQ(log().Count(Engine::LogType::Warning), 0u);
+    parked->SetActive(true);
+    Step();
+    EXPECT_EQ(parkedAnimator->GetCurrentAnimatorStateInfo(0).name, "Closing");
+    EXPECT_EQ(parkedAnimator->GetInteger("Level"), 3);
+}
+
 TEST_F(AnimatorControllerFileTest, ATriggerWaitsUntilATransitionUsesIt) {
     animator->SetBool("Alarm", true);
     Step();
