@@ -181,6 +181,7 @@ TEST_F(PlayThroughTest, ANewGameFromTheFirstTutorialToTheSecondMap) {
         GameMinutesBound * 60.0))
         << "the ascend tutorial on the first map";
     EXPECT_TRUE(Shown(std::string(Overlay) + "/Pointers/LeaveMap"));
+    EXPECT_TRUE(DataSave::Get<bool>("first_ascend", false));
     EXPECT_EQ(mapPiecesSeen_, (std::vector<std::string>{"1/2", "2/2"}));
     ASSERT_TRUE(Shown(LeaveButton));
     ASSERT_TRUE(CanClick(LeaveButton));
@@ -209,11 +210,13 @@ TEST_F(PlayThroughTest, ANewGameFromTheFirstTutorialToTheSecondMap) {
     ASSERT_TRUE(WaitShown(std::string(Overlay) + "/Skip2", 5.0)) << "the welcome's touch area";
     Click(std::string(Overlay) + "/Skip2");
     ASSERT_TRUE(WaitShown(Text("Ascend3"), 2.0)) << "the map button's step";
+    EXPECT_FALSE(Shown(std::string(Overlay) + "/Skip2"));
     EXPECT_TRUE(Shown(std::string(Overlay) + "/Pointers/MapButton"));
     EXPECT_TRUE(Shown(MapButton));
     ASSERT_TRUE(WaitShown(std::string(Overlay) + "/Skip3", 5.0)) << "the map step's touch area";
     Click(std::string(Overlay) + "/Skip3");
     ASSERT_TRUE(WaitShown(Text("Ascend4"), 2.0)) << "the shop button's step";
+    EXPECT_FALSE(Shown(std::string(Overlay) + "/Skip3"));
     EXPECT_TRUE(Shown(std::string(Overlay) + "/Pointers/ShopButton"));
     ASSERT_TRUE(WaitShown(Overlay, 10.0, false)) << "the ascend tutorial's end";
     EXPECT_TRUE(Shown(MapButton));
