@@ -18,6 +18,14 @@ std::string ExcavationTimerText(float remainingSeconds) {
     return text;
 }
 
+float DigBoost(float digTime, float boost) {
+    const float most = digTime / 2.0f;
+    if (!(boost > 0.0f)) {
+        return 0.0f;
+    }
+    return boost < most ? boost : most;
+}
+
 float ExcavationFill(float remainingSeconds, float digTime, float boost) {
     const float length = digTime - boost;
     if (!(length > 0.0f)) {

@@ -13,6 +13,11 @@
 
 namespace Dunmere {
 
+// The part of the expedition boost a dig of this length takes: the boost, but never more than
+// half the dig, so that a boost longer than a short dig (10 s before the ascension) still leaves
+// a dig to wait for instead of ending every dig on its first frame.
+[[nodiscard]] float DigBoost(float digTime, float boost);
+
 // Minutes and seconds of the remaining time, each at least two digits ("02:05" for 125 s). The
 // total is rounded to whole seconds once and then split, so 119.6 s reads "02:00"; a time below
 // 0 (or not a number) reads "00:00".

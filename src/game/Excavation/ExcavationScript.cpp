@@ -50,7 +50,8 @@ std::string ExcavationScript::Key(const char* literal) const {
 }
 
 float ExcavationScript::expeditionBoost() const {
-    return _artefactManager ? _artefactManager->expeditionSpeedBoost : 0.0f;
+    return DigBoost(_excavationTimeInSec,
+                    _artefactManager ? _artefactManager->expeditionSpeedBoost : 0.0f);
 }
 
 void ExcavationScript::SetStateInt(int value) {

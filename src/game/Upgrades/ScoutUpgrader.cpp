@@ -204,6 +204,11 @@ void ScoutUpgrader::UpdateUI() {
     }
     _baseUpgraderButtonUi->UpdateLevelText(std::to_string(level()));
     _baseUpgraderButtonUi->UpdatePriceText(PriceLabel());
+    // The leave-map price follows the price too (an artefact may lower it while it is shown).
+    if (_canLeave) {
+        _baseUpgraderButtonUi->UpdateNewMapPriceText(
+            CurrencyManager::GetSuffix(currentPrice().ToString()));
+    }
 }
 
 void ScoutUpgrader::OnLeaveMap() {

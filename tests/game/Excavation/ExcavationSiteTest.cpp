@@ -60,6 +60,21 @@ TEST(ExcavationArithmeticTest, TheFillGrowsFromZeroToOneAndStaysWithin) {
     }
 }
 
+TEST(ExcavationArithmeticTest, TheBoostShortensADigToHalfItsLengthAtMost) {
+    const struct {
+        float digTime, boost, taken;
+    } cases[] = {
+        {300.0f, 60.0f, 60.0f}, {300.0f, 0.0f, 0.0f},
+        {10.0f, 15.0f, 5.0f},  // the short dig with the smallest boost
+        {10.0f, 60.0f, 5.0f},   {10.0f, 5.0f, 5.0f},
+        {10.0f, -3.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(Dunmere::DigBoost(c.digTime, c.boost), c.taken)
+            << c.boost << " off " << c.digTime;
+    }
+}
+
 TEST(ExcavationArithmeticTest, TheAbsenceIsTheTimeBetweenTheInstantsNeverBelowZero) {
     const DateTime utc = DateTime::FromParts(2026, 3, 29, 0, 30, 0, DateTimeKind::Utc);
     // The same instant read on a clock two hours ahead, then 50 s later.

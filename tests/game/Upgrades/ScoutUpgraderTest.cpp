@@ -14,6 +14,7 @@
 #include "ShippedMapsBuild.h"
 #include "game/Boot/GameState.h"
 #include "game/Economy/CurrencyManager.h"
+#include "game/Excavation/ArtefactManager.h"
 #include "game/Excavation/ExcavationController.h"
 #include "game/GameTools/Managers.h"
 #include "game/Upgrades/ScoutUpgrader.h"
@@ -233,6 +234,25 @@ TEST_F(ScoutUpgraderTest, TheLeaveMapButtonWaitsForEveryMapPieceWhateverTheCoins
     EXPECT_FALSE(CanClick(Bar("Upgrade")));
     EXPECT_EQ(StoredInt("map0_explorer_upgrade_level"), 9);
     EXPECT_EQ(Reports("explorer_upgrade"), 1);
+}
+
+// An artefact that lowers the prices while the leave-map button is usable: its label shows the
+// price that leaving pays.
+TEST_F(ScoutUpgraderTest, TheLeaveMapPriceLabelFollowsACheaperPrice) {
+    BootMap0();
+    StoreFound(8, 5, 3);
+    DataSave::Set("map0_explorer_upgrade_level", 8);
+    RestartAs("1.6.0");
+    Currency().AddCoins(BigInteger(100000));
+    Excavations().canLeaveMap = true;
+    Step(10);
+    ASSERT_EQ(TextOf(Bar("NewMap/Price")), "20.0K");
+    Find<Dunmere::ArtefactManager>()->UpdateUpgradeCostBoost(15.0f, 2);
+    Step();
+    EXPECT_EQ(TextOf(Bar("NewMap/Price")), "17.0K");
+    const BigInteger before = Currency().coins;
+    Scout().OnLeaveMap();
+    EXPECT_EQ(Currency().coins, before - BigInteger(17000));
 }
 
 // A tap that cannot send an explorer (one on its way, the price short, no point left) changes
