@@ -147,21 +147,7 @@ TEST_F(OfferTest, AnOfferNobodyTakesStaysRaisedBlocksTheNextAndCarriesOverToTheN
         const int drawsBefore = draws();
         StartShortOfCoins(c.drawn, [](const std::string&, nlohmann::json& scene) {
             // The worker upgrader carries no number on either map.
-            for (auto& object : scene["objects"]) {
-                if (object["name"] != "Canvas") {
-                    continue;
-                }
-                for (auto& child : object["children"]) {
-                    if (child["name"] != "UpgradeBar") {
-                        continue;
-                    }
-                    for (auto& component : child["children"][0]["components"]) {
-                        if (component["type"] == "WorkerUpgrader") {
-                            component["fields"]["randomValue"] = 0;
-                        }
-                    }
-                }
-            }
+            UpgradeTests::SetUpgraderField(scene, "WorkerUpgrader", "randomValue", 0);
         });
         if (c.afford) {
             Currency().coins = BigInteger(100000);

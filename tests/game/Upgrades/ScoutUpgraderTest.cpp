@@ -312,23 +312,8 @@ TEST_F(ScoutUpgraderTest, AnExplorerIsSentOnlyWhenOneCanBe) {
 
 TEST_F(ScoutUpgraderTest, AMapWithFewerPointsThanItsLeaveLevelIsReportedWithSceneAndField) {
     Boot({.assetsFolder = WriteBuild([](const std::string& map, json& scene) {
-              if (map != "Map0") {
-                  return;
-              }
-              for (auto& object : scene["objects"]) {
-                  if (object["name"] != "Canvas") {
-                      continue;
-                  }
-                  for (auto& child : object["children"]) {
-                      if (child["name"] != "UpgradeBar") {
-                          continue;
-                      }
-                      for (auto& component : child["children"][0]["components"]) {
-                          if (component["type"] == "ScoutUpgrader") {
-                              component["fields"]["_canLeaveLevel"] = 9;
-                          }
-                      }
-                  }
+              if (map == "Map0") {
+                  UpgradeTests::SetUpgraderField(scene, "ScoutUpgrader", "_canLeaveLevel", 9);
               }
           })});
     Step(3);

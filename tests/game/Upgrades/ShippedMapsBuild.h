@@ -15,6 +15,26 @@ namespace UpgradeTests {
 
 using SceneEdit = std::function<void(const std::string& map, nlohmann::json& scene)>;
 
+// Sets a field of the upgrader component of this type in the scene's upgrade bar.
+inline void SetUpgraderField(nlohmann::json& scene, const std::string& type,
+                             const std::string& field, const nlohmann::json& value) {
+    for (auto& object : scene["objects"]) {
+        if (object["name"] != "Canvas") {
+            continue;
+        }
+        for (auto& child : object["children"]) {
+            if (child["name"] != "UpgradeBar") {
+                continue;
+            }
+            for (auto& component : child["children"][0]["components"]) {
+                if (component["type"] == type) {
+                    component["fields"][field] = value;
+                }
+            }
+        }
+    }
+}
+
 inline std::filesystem::path WriteShippedMapsBuild(const std::filesystem::path& dataFolder,
                                                    const SceneEdit& edit = {}) {
     namespace fs = std::filesystem;
