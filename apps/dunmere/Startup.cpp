@@ -22,9 +22,13 @@ void ComposeProgram() {
     Vorlin::InstallSdkHooks();
 }
 
-std::unique_ptr<Engine::Runtime> StartProgram(Engine::RuntimeOptions options) {
+std::unique_ptr<Engine::Runtime> ComposeRuntime(Engine::RuntimeOptions options) {
     ComposeProgram();
-    auto runtime = std::make_unique<Engine::Runtime>(std::move(options));
+    return std::make_unique<Engine::Runtime>(std::move(options));
+}
+
+std::unique_ptr<Engine::Runtime> StartProgram(Engine::RuntimeOptions options) {
+    auto runtime = ComposeRuntime(std::move(options));
     runtime->LoadFirstScene();
     return runtime;
 }
@@ -34,8 +38,7 @@ std::unique_ptr<Engine::Runtime> StartProgramWithScene(Engine::RuntimeOptions op
     if (firstScene.empty()) {
         return StartProgram(std::move(options));
     }
-    ComposeProgram();
-    auto runtime = std::make_unique<Engine::Runtime>(std::move(options));
+    auto runtime = ComposeRuntime(std::move(options));
     const auto& build = runtime->scenes().buildList();
     if (std::find(build.begin(), build.end(), firstScene) == build.end()) {
         std::string names;

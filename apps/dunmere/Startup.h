@@ -16,7 +16,10 @@ namespace Dunmere {
 // reset calls it again, as a new process would).
 void ComposeProgram();
 
-// ComposeProgram, then a runtime on these options with the build list's first scene loaded.
+// ComposeProgram, then a runtime on these options with no scene loaded yet (what runs before the
+// first scene's objects are created goes between this and the runtime's LoadFirstScene).
+[[nodiscard]] std::unique_ptr<Engine::Runtime> ComposeRuntime(Engine::RuntimeOptions options);
+// ComposeRuntime with the build list's first scene loaded.
 // Throws what the runtime throws (AssetError for a bad scene file).
 [[nodiscard]] std::unique_ptr<Engine::Runtime> StartProgram(Engine::RuntimeOptions options);
 // StartProgram with the named scene of the build list loaded instead of the first (a

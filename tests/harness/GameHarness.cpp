@@ -76,10 +76,9 @@ EngineOptions GameTest::EngineOptionsFor() {
                 runtimeOptions.application.screenWidth = screen.x;
                 runtimeOptions.application.screenHeight = screen.y;
                 runtimeOptions.application.screenDpi = dpi;
-                // StartProgram's steps, with the save seeded before the first scene's objects
-                // are created (a first map restores the tutorial flags as it wakes).
-                Dunmere::ComposeProgram();
-                auto runtime = std::make_unique<Engine::Runtime>(std::move(runtimeOptions));
+                // The save is seeded before the first scene's objects are created (a first map
+                // restores the tutorial flags as it wakes).
+                auto runtime = Dunmere::ComposeRuntime(std::move(runtimeOptions));
                 using Vorlin::Services::CustomUserData::DataSave;
                 if (!newPlayer && !DataSave::Exist(FirstTutorialKey)) {
                     DataSave::Set(FirstTutorialKey, false);

@@ -10,7 +10,7 @@
 
 namespace TestHarness {
 
-class NoPurchases final : public Vorlin::Services::Monetization::IMonetizationPurchases {
+class NoPurchases : public Vorlin::Services::Monetization::IMonetizationPurchases {
   public:
     using IAPProduct = Vorlin::Services::Monetization::IAPProduct;
 

@@ -12,6 +12,7 @@
 #include "game/Economy/PermanentProfitBoost.h"
 #include "game/Economy/PopUpBoosts.h"
 #include "game/GameTools/Managers.h"
+#include "game/GameTools/TimeScale.h"
 #include "game/Tutorial/TutorialManager.h"
 #include "game/View/CameraController.h"
 #include "game/World/RessourcesManager.h"
@@ -39,13 +40,6 @@ std::string LowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-// The continuations of an advertisement may settle after the run has ended.
-void RestoreTimeScale() {
-    if (Engine::Runtime::Current() != nullptr) {
-        Engine::Time::SetTimeScale(1.0f);
-    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // only by the reward operation, and only while the boost's object still lives.
 #include <exception>
 
+#include "game/GameTools/TimeScale.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Runtime.h"
@@ -13,13 +14,6 @@
 #include "sdk/services/Monetization/MonetizationManager.h"
 
 namespace Dunmere::BoostReward {
-
-// The continuations may settle after the run has ended.
-inline void RestoreTimeScale() {
-    if (Engine::Runtime::Current() != nullptr) {
-        Engine::Time::SetTimeScale(1.0f);
-    }
-}
 
 template <class Boost>
 void Watch(Boost& boost, const char* location, void (Boost::*reward)()) {

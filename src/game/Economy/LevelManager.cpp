@@ -10,6 +10,7 @@
 #include "game/Economy/OfflineEarnings.h"
 #include "game/GameTools/AnalyticsManager.h"
 #include "game/GameTools/Managers.h"
+#include "game/GameTools/TimeScale.h"
 #include "game/Screens/LevelUpPanelUI.h"
 #include "game/Upgrades/ScoutUpgrader.h"
 #include "game/Upgrades/Upgraders.h"
@@ -26,13 +27,6 @@ namespace {
 
 using Vorlin::Services::CustomUserData::DataSave;
 using Vorlin::Services::Monetization::MonetizationManager;
-
-// The continuations of an advertisement may settle after the run has ended.
-void RestoreTimeScale() {
-    if (Engine::Runtime::Current() != nullptr) {
-        Engine::Time::SetTimeScale(1.0f);
-    }
-}
 
 // An upgrader's GetCurrentPrice; a map without it counts as nothing to pay.
 template <class T>

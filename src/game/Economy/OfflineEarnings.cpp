@@ -7,6 +7,7 @@
 
 #include "game/Boot/GameState.h"
 #include "game/Economy/CurrencyManager.h"
+#include "game/GameTools/TimeScale.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
@@ -143,7 +144,7 @@ void OfflineEarnings::WatchRewarded() {
         true);
     shown.Then(
         [self](bool /*shown*/) {
-            Engine::Time::SetTimeScale(1.0f);
+            RestoreTimeScale();
             if (OfflineEarnings* earnings = self.get()) {
                 earnings->_isWatchingReward = false;
             }
@@ -153,7 +154,7 @@ void OfflineEarnings::WatchRewarded() {
             if (OfflineEarnings* earnings = self.get()) {
                 earnings->_isWatchingReward = false;
             }
-            Engine::Time::SetTimeScale(1.0f);
+            RestoreTimeScale();
         });
 }
 

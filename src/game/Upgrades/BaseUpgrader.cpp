@@ -9,6 +9,7 @@
 #include "game/GameTools/ConfigurationError.h"
 #include "game/GameTools/FeedbackHaptic/FeedbackHapticHandler.h"
 #include "game/GameTools/Managers.h"
+#include "game/GameTools/TimeScale.h"
 #include "game/Upgrades/BaseUpgraderButtonUI.h"
 #include "game/World/RessourcesManager.h"
 #include "platform/engine/Log.h"
@@ -29,13 +30,6 @@ using Vorlin::Services::Monetization::MonetizationManager;
 
 bool InFirstTutorial() {
     return Game().tutorial._isTuto;
-}
-
-// The continuations of an advertisement may settle after the run has ended.
-void RestoreTimeScale() {
-    if (Engine::Runtime::Current() != nullptr) {
-        Engine::Time::SetTimeScale(1.0f);
-    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/Economy/CurrencyManager.h"
 #include "game/Excavation/ArtefactManager.h"
 #include "game/GameTools/Managers.h"
+#include "game/GameTools/TimeScale.h"
 #include "game/Screens/VIPPanelUI.h"
 #include "game/Upgrades/Upgraders.h"
 #include "game/View/CameraController.h"
@@ -24,13 +25,6 @@ namespace Dunmere {
 namespace {
 
 using Vorlin::Services::Monetization::MonetizationManager;
-
-// The continuations of an advertisement may settle after the run has ended.
-void RestoreTimeScale() {
-    if (Engine::Runtime::Current() != nullptr) {
-        Engine::Time::SetTimeScale(1.0f);
-    }
-}
 
 bool HeldBack() {
     const TutorialFlags& tutorial = Game().tutorial;

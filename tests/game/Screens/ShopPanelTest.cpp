@@ -51,19 +51,10 @@ std::string Pack(const char* row, const char* part = "Buy") {
 }
 
 // Purchases whose restore the test settles.
-class RestoringPurchases final : public IMonetizationPurchases {
+class RestoringPurchases final : public TestHarness::NoPurchases {
   public:
     explicit RestoringPurchases(std::shared_ptr<Platform::Promise<std::vector<IAPProduct>>> next)
         : next_(std::move(next)) {}
-    Platform::Promise<void> Init() override { return Platform::Promise<void>::Resolved(); }
-    Platform::Promise<bool> BuyInApp(const std::string&) override {
-        return Platform::Promise<bool>::Resolved(false);
-    }
-    Platform::Promise<bool> BuyNoAds() override { return Platform::Promise<bool>::Resolved(false); }
-    bool ConsumeProduct(const std::string&) override { return false; }
-    bool ConsumeNoAds() override { return false; }
-    bool HasBought(const std::string&) override { return false; }
-    bool HasNoAds() override { return false; }
     Platform::Promise<std::vector<IAPProduct>> RestorePurchases() override { return *next_; }
 
   private:

@@ -92,11 +92,7 @@ class RewardedMapTest : public TestHarness::GameTest {
     // How often the analytics received this event.
     [[nodiscard]] int Reports(const std::string& event) {
         Step(30);
-        int count = 0;
-        for (const auto& entry : recording_->Of(AnalyticsTests::PROVIDERS::FACEBOOK)) {
-            count += entry.kind == "event" && entry.key == event ? 1 : 0;
-        }
-        return count;
+        return recording_->Events(AnalyticsTests::PROVIDERS::FACEBOOK, event);
     }
     void ExpectNoErrors() {
         for (const auto& line : log().lines()) {

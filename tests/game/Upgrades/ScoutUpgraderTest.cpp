@@ -117,11 +117,7 @@ class ScoutUpgraderTest : public TestHarness::GameTest {
 
     [[nodiscard]] int Reports(const std::string& event) {
         Step(30);
-        int count = 0;
-        for (const auto& entry : recording_->Of(PROVIDERS::FACEBOOK)) {
-            count += entry.kind == "event" && entry.key == event ? 1 : 0;
-        }
-        return count;
+        return recording_->Events(PROVIDERS::FACEBOOK, event);
     }
 
     // The map's excavation controller (made when the map has none yet).

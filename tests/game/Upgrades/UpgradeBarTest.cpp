@@ -94,11 +94,7 @@ class UpgradeBarTest : public TestHarness::GameTest {
     // The upgrade events the analytics received.
     [[nodiscard]] int Reports(const std::string& event) {
         Step(30);
-        int count = 0;
-        for (const auto& entry : recording_->Of(PROVIDERS::FACEBOOK)) {
-            count += entry.kind == "event" && entry.key == event ? 1 : 0;
-        }
-        return count;
+        return recording_->Events(PROVIDERS::FACEBOOK, event);
     }
 
     static std::string Bar(const std::string& path) { return "Canvas/UpgradeBar/" + path; }

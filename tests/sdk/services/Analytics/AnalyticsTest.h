@@ -69,6 +69,15 @@ struct Recording {
         }
         return of;
     }
+    // How many events of this key the provider received.
+    [[nodiscard]] int Events(PROVIDERS provider, const std::string& key) const {
+        int count = 0;
+        for (const auto& entry : received) {
+            count +=
+                entry.provider == provider && entry.kind == "event" && entry.key == key ? 1 : 0;
+        }
+        return count;
+    }
 };
 
 class RecordingProvider final : public IAnalyticsProvider {
