@@ -63,7 +63,7 @@ void CameraFacingLabel::LateUpdate() {
     }
     Engine::Transform* self = transform();
     const Engine::Transform* eye = cam->transform();
-    self->LookAt(self->position() - eye->forward(), eye->up());
+    self->LookAlong(-eye->forward(), eye->up());
     const float zoomRatio = _cameraController ? _cameraController->_zoomRatio : 1.0f;
     self->SetLocalScale(_scale * zoomRatio);
 }

@@ -114,7 +114,10 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
-    const glm::vec3 offset = target - position();
+    LookAlong(target - position(), worldUp);
+}
+
+void Transform::LookAlong(glm::vec3 offset, glm::vec3 worldUp) {
     // The turn depends on the offset and the up direction alone; a label facing a still camera
     // asks for the same one every frame.
     if (lookedAt_ && SameBits(offset, lookOffset_) && SameBits(worldUp, lookUp_)) {

@@ -44,6 +44,9 @@ class Transform final : public Component {
     // Turns forward to face the point, keeping up as close to the given up as it can. Nothing
     // changes when the point is where the transform is or a value is not finite.
     void LookAt(glm::vec3 target, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
+    // Turns so that its forward axis points along the direction (LookAt of a target that far
+    // from it); a zero or non-finite direction leaves it as it is.
+    void LookAlong(glm::vec3 direction, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
     void LookAt(const Transform& target, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f}) {
         LookAt(target.position(), worldUp);
     }

@@ -30,6 +30,18 @@ glm::vec3 Flat(glm::vec3 offset) {
     return {offset.x, 0.0f, offset.z};
 }
 
+// A heading that moved less than this (per component) since the last turn is the same heading.
+constexpr float kHeadingTolerance = 1.0e-6f;
+
+// The rotation about the vertical axis that faces a unit heading (x, z): half of the angle
+// atan2(x, z), from its cosine z and sine x by the half-angle formulas.
+glm::quat FacingRotation(glm::vec2 heading) {
+    const float cosine = std::clamp(heading.y, -1.0f, 1.0f);
+    const float halfCos = std::sqrt(0.5f * (1.0f + cosine));
+    const float halfSin = std::copysign(std::sqrt(0.5f * (1.0f - cosine)), heading.x);
+    return {halfCos, 0.0f, halfSin, 0.0f};
+}
+
 }  // namespace
 
 bool NavigationAgent::SetDestination(glm::vec3 point) {
@@ -136,11 +148,18 @@ void NavigationAgent::Turn(glm::vec3 heading, float seconds) {
     }
     Transform* place = transform();
     const glm::quat current = place->rotation();
-    // The same heading as the last turn's (bit for bit) faces the same way.
-    if (!turned_ || std::memcmp(&heading.x, &turnHeading_.x, sizeof(float)) != 0 ||
-        std::memcmp(&heading.z, &turnHeading_.y, sizeof(float)) != 0) {
-        turnHeading_ = {heading.x, heading.z};
-        turnGoal_ = glm::angleAxis(std::atan2(heading.x, heading.z), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec2 flat{heading.x, heading.z};
+    // Walking straight, the heading only wanders by rounding from frame to frame: while the
+    // object still has the rotation the last turn gave it, it keeps facing that way.
+    const glm::vec2 drift = glm::abs(flat - turnHeading_);
+    const bool sameHeading =
+        turned_ && drift.x <= kHeadingTolerance && drift.y <= kHeadingTolerance;
+    if (sameHeading && faced_ && std::memcmp(&current, &facedRotation_, sizeof(glm::quat)) == 0) {
+        return;
+    }
+    if (!sameHeading) {
+        turnHeading_ = flat;
+        turnGoal_ = FacingRotation(flat);
         turned_ = true;
     }
     glm::quat goal = turnGoal_;
@@ -154,8 +173,11 @@ void NavigationAgent::Turn(glm::vec3 heading, float seconds) {
     const float turn = glm::radians(NonNegative(angularSpeed_)) * seconds;
     if (angle <= turn || angle < 1.0e-6f) {
         place->SetRotation(goal);
+        faced_ = true;
+        facedRotation_ = place->rotation();
     } else if (turn > 0.0f) {
         place->SetRotation(glm::slerp(current, goal, turn / angle));
+        faced_ = false;
     }
 }
 

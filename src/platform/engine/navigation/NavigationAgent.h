@@ -80,6 +80,9 @@ class NavigationAgent final : public Behaviour {
     bool turned_ = false;
     glm::vec2 turnHeading_{0.0f};
     glm::quat turnGoal_{1.0f, 0.0f, 0.0f, 0.0f};
+    // Whether the last turn reached its goal, and the world rotation it left.
+    bool faced_ = false;
+    glm::quat facedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     // Its place in the runtime's NavigationSystem while enabled.
     Membership pass_;
 };
