@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -47,8 +46,11 @@ std::int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
 }
 
-std::string Quoted(std::string_view text) {
-    return "\"" + JSONNode::Escape(text) + "\"";
+// Appends the text as a JSON string.
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    out += JSONNode::Escape(text);
+    out += '"';
 }
 
 std::string FormEncode(std::string_view text) {
@@ -79,7 +81,10 @@ std::string FloatText(float value) {
 std::string JsonFormatter(const std::vector<std::string>& messages) {
     std::string out = "{\"messages\":[";
     for (std::size_t i = 0; i < messages.size(); ++i) {
-        out += (i == 0 ? "" : ",") + messages[i];
+        if (i > 0) {
+            out += ',';
+        }
+        out += messages[i];
     }
     return out + "]}";
 }
@@ -89,8 +94,12 @@ using Attributes = std::vector<std::pair<std::string, std::string>>;
 std::string MessageOf(const Attributes& attributes) {
     std::string out = "{\"attributes\":{";
     for (std::size_t i = 0; i < attributes.size(); ++i) {
-        out +=
-            (i == 0 ? "" : ",") + Quoted(attributes[i].first) + ":" + Quoted(attributes[i].second);
+        if (i > 0) {
+            out += ',';
+        }
+        AppendQuoted(out, attributes[i].first);
+        out += ':';
+        AppendQuoted(out, attributes[i].second);
     }
     return out + "}}";
 }
@@ -102,7 +111,13 @@ std::string OAuthErrorOf(std::string_view body) {
         return {};
     }
     const auto error = root->Get("error");
-    return error && error->IsString() ? " (" + error->Value() + ")" : std::string();
+    if (!error || !error->IsString()) {
+        return {};
+    }
+    std::string text = " (";
+    text += error->Value();
+    text += ')';
+    return text;
 }
 
 std::optional<PubSubWrapper::Settings> ReadSettings() {

@@ -35,8 +35,11 @@ struct DigestDeleter {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
 
-std::string Quoted(std::string_view text) {
-    return "\"" + Libs::JSON::JSONNode::Escape(text) + "\"";
+// Appends the text as a JSON string.
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    out += Libs::JSON::JSONNode::Escape(text);
+    out += '"';
 }
 
 }  // namespace
@@ -75,9 +78,18 @@ std::string JwtHeaderJson() {
 }
 
 std::string JwtClaimsJson(const JwtClaims& claims) {
-    return "{\"iss\":" + Quoted(claims.iss) + ",\"scope\":" + Quoted(claims.scope) +
-           ",\"aud\":" + Quoted(claims.aud) + ",\"iat\":" + std::to_string(claims.iat) +
-           ",\"exp\":" + std::to_string(claims.exp) + "}";
+    std::string out = "{\"iss\":";
+    AppendQuoted(out, claims.iss);
+    out += ",\"scope\":";
+    AppendQuoted(out, claims.scope);
+    out += ",\"aud\":";
+    AppendQuoted(out, claims.aud);
+    out += ",\"iat\":";
+    out += std::to_string(claims.iat);
+    out += ",\"exp\":";
+    out += std::to_string(claims.exp);
+    out += '}';
+    return out;
 }
 
 void ServiceAccountKey::KeyDeleter::operator()(void* key) const {
