@@ -241,7 +241,8 @@ struct Servers::State {
         if (stall) {
             gate.Wait();
         }
-        // Long enough for a second request to overlap, were the client to send one.
+        // A little server latency, so that a second request would overlap were the client to
+        // send one before this reply.
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
         --inFlight;
         response.status = status;
