@@ -272,7 +272,9 @@ TEST_F(ZentricsClientTest, AReservedUserPropertyIsStoredAndSentUnderItsCustomNam
     const std::vector<std::string> head{
         "user_id", "app_slug",          "platform",     "nb_sessions",    "total_play_time",
         "ltv_iap", "last_session_date", "install_date", "custom_country", "coins"};
+    // The desktop has no advertising identifier: none is sent.
     EXPECT_EQ(KeysOf(properties), head);
+    EXPECT_TRUE(log().Contains(Engine::LogType::Log, "advertisingId: tracking False"));
 
     // Stored properties come back with the next process, as the plain values they were.
     RestartProcess();
