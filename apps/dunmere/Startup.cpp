@@ -11,6 +11,7 @@
 #include "platform/engine/SceneSystem.h"
 #include "sdk/SdkHooks.h"
 #include "sdk/SdkTypes.h"
+#include "sdk/services/Cloud/Zentrics/ZentricsProviders.h"
 
 namespace Dunmere {
 
@@ -20,6 +21,8 @@ void ComposeProgram() {
     RegisterGameTypes();
     Vorlin::DevTools::RegisterDevtoolsTypes();
     Vorlin::InstallSdkHooks();
+    // The analytics front's providers of the maker's own event pipeline.
+    Vorlin::Cloud::Sdk::RegisterZentricsProviders();
 }
 
 std::unique_ptr<Engine::Runtime> ComposeRuntime(Engine::RuntimeOptions options) {

@@ -9,6 +9,8 @@
 #include "sdk/environment/GamingCloud/ApplicationController.h"
 #include "sdk/environment/GamingCloud/User.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
+#include "sdk/services/Cloud/Zentrics/AmazonZentrics.h"
+#include "sdk/services/Cloud/Zentrics/GoogleZentrics.h"
 #include "sdk/shop/ShopSDK.h"
 
 namespace {
@@ -42,6 +44,18 @@ TEST_F(StartupWiringTest, AnalyticsRecordsTheFirstVersionPlayedOnceAndKeepsIt) {
     AnalyticsCenter::Init();
     EXPECT_EQ(FirstVersionPlayed(), "1.4.0");
     EXPECT_FALSE(UserDataInfos::Instance().IsFirstSession);
+}
+
+TEST_F(StartupWiringTest, TheAnalyticsFrontHasTheEventPipelinesTwoBackEnds) {
+    using Vorlin::Services::ExternalServices::Analytics::PROVIDERS;
+    Boot();
+    AnalyticsCenter::Init();
+    EXPECT_NE(dynamic_cast<Vorlin::Cloud::Sdk::Amazon::AmazonZentrics*>(
+                  AnalyticsCenter::GetProvider(PROVIDERS::AWS)),
+              nullptr);
+    EXPECT_NE(dynamic_cast<Vorlin::Cloud::Sdk::Google::GoogleZentrics*>(
+                  AnalyticsCenter::GetProvider(PROVIDERS::GCP)),
+              nullptr);
 }
 
 TEST_F(StartupWiringTest, DeselectingTheApplicationResetsTheShopCatalogue) {

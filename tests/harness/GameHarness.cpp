@@ -20,6 +20,7 @@
 #include "platform/engine/world/Camera.h"
 #include "platform/engine/world/Screen.h"
 #include "sdk/environment/Save/DataSave.h"
+#include "sdk/services/Analytics/AnalyticsCenter.h"
 
 namespace TestHarness {
 
@@ -79,6 +80,12 @@ EngineOptions GameTest::EngineOptionsFor() {
                 // The save is seeded before the first scene's objects are created (a first map
                 // restores the tutorial flags as it wakes).
                 auto runtime = Dunmere::ComposeRuntime(std::move(runtimeOptions));
+                // The played game has no pipeline servers to reach: the cloud back-ends of the
+                // event pipeline are left out (their own tests cover them).
+                using Vorlin::Services::ExternalServices::Analytics::AnalyticsCenter;
+                using Vorlin::Services::ExternalServices::Analytics::PROVIDERS;
+                AnalyticsCenter::RegisterProviderFactory(PROVIDERS::AWS, nullptr);
+                AnalyticsCenter::RegisterProviderFactory(PROVIDERS::GCP, nullptr);
                 using Vorlin::Services::CustomUserData::DataSave;
                 if (!newPlayer && !DataSave::Exist(FirstTutorialKey)) {
                     DataSave::Set(FirstTutorialKey, false);

@@ -4,6 +4,7 @@
 
 #include "platform/console/ConsoleLogger.h"
 #include "platform/vendors/AdMediationNetwork.h"
+#include "platform/vendors/AdvertisingId.h"
 #include "platform/vendors/GeolocationBridge.h"
 #include "platform/vendors/RateUsPopUp.h"
 #include "platform/vendors/StorePurchasing.h"
@@ -25,6 +26,7 @@ void SdkTest::ResetEverything() {
     WorkspaceSettings::ResetBuildEnvironment();
     Platform::Vendors::ResetGeolocation();
     Platform::Vendors::ResetAdNetwork();
+    Platform::Vendors::ResetAdvertisingId();
     Platform::Vendors::ResetStore();
     Platform::Vendors::ResetRateUs();
     Platform::ConsoleLogger::Reset();
