@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -74,11 +75,12 @@ std::optional<Media::UrlParts> SplitAddress(std::string_view url) {
     return Media::UrlParts{std::string(rest), std::move(suffix)};
 }
 
-// The host-and-path without the extension of its last segment; whole when that segment has none.
+// The host-and-path without the extension of its last path segment; whole when that segment has
+// none or there is no path (a bare host).
 std::string SpriteIdOf(const std::string& hostAndPath) {
     const std::size_t slash = hostAndPath.rfind('/');
     const std::size_t dot = hostAndPath.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    if (dot == std::string::npos || slash == std::string::npos || dot < slash) {
         return hostAndPath;
     }
     return hostAndPath.substr(0, dot);
@@ -533,19 +535,18 @@ JSONPromise Media::GetJSONFile(const std::string& url) {
         return JSONPromise::Rejected(std::make_exception_ptr(
             std::invalid_argument(refusal.value_or("Refused media path: no asset key in " + url))));
     }
-    return StreamingAssets::GetObject(path).Then(
-        [url](const JSONObjectRef& json) -> JSONPromise {
-            if (json) {
-                return JSONPromise::Resolved(json);
-            }
-            return DownloadJSONFileFromInternet(url);
-        },
-        [url, path](const std::exception_ptr&) -> JSONPromise {
-            return DownloadJSONFileFromInternet(url).Then([path](const JSONObjectRef& json) {
-                StreamingAssets::SaveObject(path, json);
-                return json;
-            });
+    // Downloaded files go to the streaming-assets writer, which writes nothing on the device.
+    const auto download = [url, path] {
+        return DownloadJSONFileFromInternet(url).Then([path](const JSONObjectRef& json) {
+            StreamingAssets::SaveObject(path, json);
+            return json;
         });
+    };
+    return StreamingAssets::GetObject(path).Then(
+        [download](const JSONObjectRef& json) -> JSONPromise {
+            return json ? JSONPromise::Resolved(json) : download();
+        },
+        [download](const std::exception_ptr&) -> JSONPromise { return download(); });
 }
 
 JSONPromise Media::DownloadJSONFileFromInternet(const std::string& url) {

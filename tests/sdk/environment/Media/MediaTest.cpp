@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "sdk/environment/EnvironmentTest.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/assets/BundleCache.h"
 #include "platform/engine/graphics/Texture.h"
 #include "platform/engine/util/Base64.h"
 #include "platform/engine/web/LoopbackServer.h"
 #include "platform/engine/web/WebTransport.h"
+#include "sdk/environment/EnvironmentTest.h"
 #include "sdk/environment/Media/Media.h"
 
 namespace {
@@ -103,6 +103,7 @@ TEST_F(MediaTest, AddressesSplitIntoSpriteIdAndSuffix) {
         {"https://graph.example/123/picture?type=large",
          Media::UrlParts{"graph.example/123/picture", "type=large"}},
         {"https://graph.example/456/picture", Media::UrlParts{"graph.example/456/picture", ""}},
+        {"https://graph.example?id=4", Media::UrlParts{"graph.example", "id=4"}},
         {"no scheme.png", std::nullopt},
         {"", std::nullopt},
     };
