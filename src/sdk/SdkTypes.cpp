@@ -10,6 +10,7 @@
 #include "sdk/services/Monetization/Ads/BannerBackgroundBehaviour.h"
 #include "sdk/services/Monetization/MonetizationConfig.h"
 #include "sdk/services/Staff/VorlinerChecker.h"
+#include "sdk/toolkit/Components/ComponentTypes.h"
 #include "sdk/toolkit/Events/ListenerRef.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
 #include "sdk/toolkit/ShellLog.h"
@@ -23,6 +24,7 @@ void RegisterSdkTypes() {
     Tools::RegisterLoggingTypes();
     Tools::RegisterEventTypes();
     Tools::Runtime::RegisterRuntimeTypes();
+    Tools::RegisterComponentTypes();
 
     // Environment.
     Services::GamingCloud::RegisterApplicationSettingsType();

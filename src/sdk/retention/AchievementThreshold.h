@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/retention/IProgressor.h"
+#include "sdk/toolkit/Components/IProgressor.h"
 
 namespace Vorlin::Services::Achievements {
 

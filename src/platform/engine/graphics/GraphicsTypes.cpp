@@ -24,7 +24,8 @@ void RegisterGraphicsTypes() {
         .Method("SetTrigger", &Animator::SetTriggerNamed)
         .Method("ResetTrigger", &Animator::ResetTriggerNamed)
         .Method("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::Play));
-    registry.Add<EventSystem, Behaviour>("EventSystem");
+    registry.Add<EventSystem, Behaviour>("EventSystem")
+        .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
     registry.Add<NavigationAgent, Behaviour>("NavigationAgent")
         .Field("speed", &NavigationAgent::speed_)
         .Field("acceleration", &NavigationAgent::acceleration_)

@@ -2,7 +2,7 @@
 // The engine's graphics, animation and input components, for scene files and the inspector:
 //   {"type": "RectTransform", "fields": {"sizeDelta": [200, 80], "pivot": [0.5, 0.5]}}
 //   {"type": "Animator", "fields": {"speed": 1}}   (its controller is set from code)
-//   {"type": "EventSystem"}
+//   {"type": "EventSystem", "fields": {"pixelDragThreshold": 10}}
 // Textures, sprites, clips, controllers and bundles are made from code or loaded from bundles.
 
 namespace Engine {

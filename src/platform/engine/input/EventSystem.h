@@ -52,6 +52,9 @@ struct PointerFrame {
 
 class EventSystem final : public Behaviour {
   public:
+    // How far, in pixels, a pointer moves before a press counts as a drag.
+    int pixelDragThreshold = 10;
+
     // Null when no enabled event system is on an active object.
     [[nodiscard]] static EventSystem* current();
 

@@ -1,6 +1,7 @@
 #include "platform/engine/ui/UI.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/ui/GridLayoutGroup.h"
 #include "platform/engine/ui/TextMesh.h"
 
 namespace Engine::UI {
@@ -43,6 +44,11 @@ void RegisterTypes() {
         .Field("interactable", &Selectable::interactable_)
         .Method("SetInteractable", &Selectable::SetInteractable);
     registry.Add<Button, Selectable>("Button").Field("onClick", &Button::onClick);
+    registry.Add<GridLayoutGroup, Behaviour>("GridLayoutGroup")
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
     registry.Add<Toggle, Selectable>("Toggle")
         .Field("isOn", &Toggle::isOn_)
         .Field("onValueChanged", &Toggle::onValueChanged)

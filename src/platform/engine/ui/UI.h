@@ -13,6 +13,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Color.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/GridLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/PersistentEvent.h"
 #include "platform/engine/ui/RichText.h"

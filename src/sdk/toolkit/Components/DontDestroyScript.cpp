@@ -1,0 +1,7 @@
+#include "sdk/toolkit/Components/DontDestroyScript.h"
+
+#include "platform/engine/Runtime.h"
+
+void DontDestroyScript::Awake() {
+    Engine::DontDestroyOnLoad(gameObject());
+}
