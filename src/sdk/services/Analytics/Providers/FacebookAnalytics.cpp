@@ -1,7 +1,5 @@
 #include "sdk/services/Analytics/Providers/FacebookAnalytics.h"
 
-#include <exception>
-
 #include "platform/engine/Log.h"
 #include "platform/vendors/Analytics/FacebookAppEvents.h"
 #include "platform/vendors/SocialNetwork.h"
@@ -44,7 +42,7 @@ void FacebookAnalytics::SendEvent(const std::string& key, float value,
                                   AnalyticsParameters parameters) {
     try {
         Platform::Vendors::FacebookEvents().LogAppEvent(key, value, ToVendorParameters(parameters));
-    } catch (const std::exception&) {
+    } catch (...) {
         Engine::Debug::LogWarning("Can't send event to FB");
     }
 }
