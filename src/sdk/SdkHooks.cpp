@@ -8,6 +8,7 @@
 #include "sdk/environment/SDK/SDK.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/Events/PopupEvents.h"
+#include "sdk/services/Analytics/Providers/VendorProviders.h"
 #include "sdk/shop/ShopSDK.h"
 #include "sdk/tooling/BuildTeam.h"
 
@@ -18,6 +19,8 @@ void InstallSdkHooks() {
     // first application version played on a fresh installation.
     Services::ExternalServices::Analytics::AnalyticsCenter::SetCreationHook(
         [] { (void)Services::GamingCloud::UserDataInfos::Instance(); });
+    // The vendor analytics adapters (a provider that has a factory already keeps it).
+    Services::ExternalServices::Analytics::RegisterVendorProviders();
 
     // The rating prompt's pop-up event, sent on every call.
     Services::Rating::RatingPopUp::SetShowEventHook([](const std::string& location) {

@@ -9,6 +9,7 @@
 // It installs:
 // - the analytics front's creation step: the player's first-session record (which stores the
 //   first application version played when none is stored yet) is made before the front;
+// - the vendor analytics adapters in the front's provider list;
 // - the shop's reset of its stored catalogue when the application is deselected;
 // - the build team's release files when an application is selected;
 // - the rating prompt's pop-up analytics event;

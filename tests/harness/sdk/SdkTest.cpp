@@ -5,8 +5,13 @@
 #include "platform/console/ConsoleLogger.h"
 #include "platform/vendors/AdMediationNetwork.h"
 #include "platform/vendors/AdvertisingId.h"
+#include "platform/vendors/Analytics/AmplitudeSdk.h"
+#include "platform/vendors/Analytics/FacebookAppEvents.h"
+#include "platform/vendors/Analytics/GameAnalyticsSdk.h"
+#include "platform/vendors/Analytics/TenjinSdk.h"
 #include "platform/vendors/GeolocationBridge.h"
 #include "platform/vendors/RateUsPopUp.h"
+#include "platform/vendors/SocialNetwork.h"
 #include "platform/vendors/StorePurchasing.h"
 #include "sdk/environment/Workspace/WorkspaceSettings.h"
 #include "sdk/toolkit/Services/ServiceState.h"
@@ -29,6 +34,11 @@ void SdkTest::ResetEverything() {
     Platform::Vendors::ResetAdvertisingId();
     Platform::Vendors::ResetStore();
     Platform::Vendors::ResetRateUs();
+    Platform::Vendors::ResetSocial();
+    Platform::Vendors::ResetFacebookEvents();
+    Platform::Vendors::ResetTenjin();
+    Platform::Vendors::ResetGameAnalytics();
+    Platform::Vendors::ResetAmplitude();
     Platform::ConsoleLogger::Reset();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <set>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -73,6 +74,8 @@ class AnalyticsFront {
         std::deque<Request> waiting;
         bool frontWaiting = false;
         std::map<PROVIDERS, ProviderQueue> queues;
+        // The unusable providers already warned about.
+        std::set<PROVIDERS> unusableWarned;
     };
 
     // Clears a wait routine's running flag when the routine ends, also when it is destroyed
@@ -162,6 +165,9 @@ class AnalyticsFront {
             return;
         }
         auto& queue = state.queues[provider];
+        if (DropsForUnusable(state, provider)) {
+            return;
+        }
         queue.pending.push_back(Pending{std::move(key), std::move(deliver)});
         if (queue.pending.size() > AnalyticsCenter::MaxPendingRequests) {
             ShellLog::LogWarning(LogSource::Analytics, "Provider", ProviderName(provider),
@@ -196,7 +202,7 @@ class AnalyticsFront {
         auto& queue = state.queues[provider];
         IAnalyticsProvider* adapter =
             state.instance ? AdapterOf(*state.instance, provider) : nullptr;
-        if (adapter == nullptr) {
+        if (adapter == nullptr || DropsForUnusable(state, provider)) {
             queue.pending.clear();
             return false;
         }
@@ -222,6 +228,29 @@ class AnalyticsFront {
             }
         }
         return false;
+    }
+
+    // True (and the provider's pending requests dropped, with one warning for the provider) when
+    // its adapter says it will never be ready.
+    static bool DropsForUnusable(State& state, PROVIDERS provider) {
+        IAnalyticsProvider* adapter =
+            state.instance ? AdapterOf(*state.instance, provider) : nullptr;
+        bool unusable = false;
+        try {
+            unusable = adapter != nullptr && adapter->IsUnusable();
+        } catch (...) {
+            Engine::Debug::LogException(std::current_exception());
+        }
+        if (!unusable) {
+            return false;
+        }
+        auto& queue = state.queues[provider];
+        if (state.unusableWarned.insert(provider).second) {
+            ShellLog::LogWarning(LogSource::Analytics, "Provider", ProviderName(provider),
+                                 "is unusable: its requests are dropped");
+        }
+        queue.pending.clear();
+        return true;
     }
 
     static IAnalyticsProvider* AdapterOf(AnalyticsCenter& front, PROVIDERS provider) {
@@ -264,7 +293,15 @@ class AnalyticsFront {
             }
         }
         std::unique_ptr<AnalyticsCenter> front(new AnalyticsCenter());
-        front->DefineProviders();
+        try {
+            front->DefineProviders();
+        } catch (...) {
+            // Whoever started the front (the monetization front, before advertising) goes on;
+            // requests keep waiting and a later Init tries again.
+            ShellLog::LogError(LogSource::Analytics, "Analytics could not start:",
+                               Engine::ExceptionMessage(std::current_exception()));
+            return;
+        }
         // Only from here do waiting requests go on.
         Get().instance = std::move(front);
     }
@@ -483,6 +520,12 @@ void AnalyticsCenter::RegisterProviderFactory(PROVIDERS provider, ProviderFactor
     } else {
         factories.erase(provider);
     }
+}
+
+bool AnalyticsCenter::HasProviderFactory(PROVIDERS provider) {
+    const auto& factories = AnalyticsFront::Get().factories;
+    const auto found = factories.find(provider);
+    return found != factories.end() && static_cast<bool>(found->second);
 }
 
 void AnalyticsCenter::SetUserConsentSource(std::function<CONSENT_TYPE()> source) {

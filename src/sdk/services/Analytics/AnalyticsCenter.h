@@ -12,11 +12,14 @@
 // before Init are kept until it has run. Every provider keeps one queue of its pending requests,
 // handed over in the order they were made once it is ready; past MaxPendingRequests the oldest
 // is dropped with a warning. The requests waiting for the front itself are bounded the same way.
+// A provider that says it is unusable (IAnalyticsProvider::IsUnusable) gets nothing: its requests
+// are dropped, with one warning for the provider.
 //
 // Adapters come from factories registered per provider before Init (the vendor adapters and the
 // Zentrics back-ends register theirs); a provider without a factory is simply absent, and
 // requests for it are skipped. An adapter that throws while it is made or started is left out;
-// the others go on. Main thread only.
+// the others go on, and so does Init's caller (a failure of the front's own set-up is logged, and
+// a later Init tries again). Main thread only.
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -95,6 +98,7 @@ class AnalyticsCenter {
     // The adapter factory of a provider; the vendor adapters and the Zentrics back-ends register
     // theirs before Init. Registering again replaces the factory; an empty one removes it.
     static void RegisterProviderFactory(PROVIDERS provider, ProviderFactory factory);
+    [[nodiscard]] static bool HasProviderFactory(PROVIDERS provider);
     // Where the player's analytics consent comes from: the consent service registers itself here.
     // Without a source (or when it throws) consent counts as UNKNOWN, so adapters are told false.
     static void SetUserConsentSource(std::function<CONSENT_TYPE()> source);

@@ -22,6 +22,9 @@ class IAnalyticsProvider {
     // Whether the provider takes requests now. Asked again on every poll while requests wait,
     // so it may start work or retry as a side effect.
     [[nodiscard]] virtual bool IsReady() = 0;
+    // Whether the provider knows it will never be ready (a missing key, say): the front then
+    // drops what waits for it, and what comes later, with one warning.
+    [[nodiscard]] virtual bool IsUnusable() { return false; }
     // Sets the provider up; called once, after SetUserConsent.
     virtual void Init() = 0;
     // A purchase; the unit price is in the store's ISO currency. The transaction id, the receipt
