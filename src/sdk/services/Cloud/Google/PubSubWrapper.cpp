@@ -120,12 +120,16 @@ std::string OAuthErrorOf(std::string_view body) {
     return text;
 }
 
-std::optional<PubSubWrapper::Settings> ReadSettings() {
-    const std::vector<std::string> names = {
+const std::vector<std::string>& SettingNames() {
+    static const std::vector<std::string> names = {
         PubSubWrapper::KeyFileSetting,     PubSubWrapper::KeyPasswordSetting,
         PubSubWrapper::ClientEmailSetting, PubSubWrapper::ScopeSetting,
         PubSubWrapper::HostSetting,        PubSubWrapper::OAuthHostSetting};
-    const auto missing = ServiceSettings::Missing(names);
+    return names;
+}
+
+std::optional<PubSubWrapper::Settings> ReadSettings() {
+    const auto missing = ServiceSettings::Missing(SettingNames());
     if (!missing.empty()) {
         auto& state = State::Get();
         if (!state.settingsErrorLogged) {
@@ -197,6 +201,10 @@ PubSubWrapper& PubSubWrapper::Instance() {
             "You must call PubSubWrapper.Init() before using its other static methods");
     }
     return *state._instance;
+}
+
+bool PubSubWrapper::IsConfigured() {
+    return ServiceSettings::Missing(SettingNames()).empty();
 }
 
 bool PubSubWrapper::IsReady() {

@@ -60,6 +60,8 @@ class PubSubWrapper : public std::enable_shared_from_this<PubSubWrapper> {
     static void Init();
     // Whether a token is held; asking may start a new set-up.
     [[nodiscard]] static bool IsReady();
+    // Whether every setting it needs has a value (without them it can never be ready).
+    [[nodiscard]] static bool IsConfigured();
     // Publishes one event to the event topic.
     static void SendEvent(EventTuple eventTuple);
     // Publishes the events as one request to the event topic.

@@ -10,6 +10,10 @@ bool GoogleZentrics::IsReady() {
     return PubSubWrapper::IsReady();
 }
 
+bool GoogleZentrics::IsUnusable() {
+    return !PubSubWrapper::IsConfigured();
+}
+
 void GoogleZentrics::Init() {
     if (_isReady) {
         return;

@@ -14,6 +14,8 @@ class GoogleZentrics final : public ZentricsClient {
     static constexpr const char* DATASTORE_KEY = "GoogleZentricsDataStore";
 
     [[nodiscard]] bool IsReady() override;
+    // Without the uploader's settings it never becomes ready: the front drops its requests.
+    [[nodiscard]] bool IsUnusable() override;
     // Creates the uploader (starting its token set-up) and runs the client's set-up.
     void Init() override;
 
