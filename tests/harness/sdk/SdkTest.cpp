@@ -6,6 +6,7 @@
 #include "platform/vendors/AdMediationNetwork.h"
 #include "platform/vendors/GeolocationBridge.h"
 #include "platform/vendors/RateUsPopUp.h"
+#include "platform/vendors/StorePage.h"
 #include "platform/vendors/StorePurchasing.h"
 #include "sdk/environment/Workspace/WorkspaceSettings.h"
 #include "sdk/toolkit/Services/ServiceState.h"
@@ -27,6 +28,7 @@ void SdkTest::ResetEverything() {
     Platform::Vendors::ResetAdNetwork();
     Platform::Vendors::ResetStore();
     Platform::Vendors::ResetRateUs();
+    Platform::Vendors::ResetStorePage();
     Platform::ConsoleLogger::Reset();
 }
 
