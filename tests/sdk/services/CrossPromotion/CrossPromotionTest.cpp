@@ -13,8 +13,11 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/graphics/RectTransform.h"
+#include "platform/engine/video/VideoPlayer.h"
 #include "platform/vendors/StorePage.h"
 #include "sdk/environment/Backend/BackendTest.h"
+#include "sdk/services/CrossPromotion/CrossPromotionBehaviour.h"
 #include "sdk/services/CrossPromotion/CrossPromotionController.h"
 #include "sdk/services/CrossPromotion/CrossPromotionManager.h"
 #include "sdk/services/CrossPromotion/CrossPromotionMediasView.h"
@@ -228,6 +231,13 @@ TEST_F(CrossPromotionTest, AVideoCreativeIsDownloadedOnceAndReused) {
     }));
     EXPECT_EQ(MediaFiles(), std::vector<std::string>{"other$video_square_404_434$c1.mp4"});
     EXPECT_EQ(backend().Hits("/m/c1.mp4"), 1);
+    ASSERT_EQ(CrossPromotionManager::CrossPromoUIInstances().size(), 1u);
+
+    // The manager's players go with it, and so do the UI managers over them.
+    Engine::Destroy(manager->gameObject());
+    Step();
+    EXPECT_TRUE(CrossPromotionManager::CrossPromoUIInstances().empty());
+    EXPECT_TRUE(CrossPromotionManager::CrossPromoIdsPerFormats()["video_square_404_434"].empty());
 
     // A new process finds the promotions in the cache and the video on the device.
     RestartProcess();
@@ -270,6 +280,62 @@ TEST_F(CrossPromotionTest, AFailedOrRefusedDownloadLeavesNoFile) {
     }
     EXPECT_FALSE(fs::exists(Engine::Application::persistentDataPath() / "escape.mp4"));
     EXPECT_EQ(backend().Hits("/m/3.mp4"), 0);
+}
+
+TEST_F(CrossPromotionTest, APlayerThatNeverPreparesTimesOut) {
+    auto& manager = StartManager({});
+    manager.prepareTimeout = 2.0f;
+    auto model = CrossPromotionModel::Make(
+        JSONNode::Parse(App("other", 1, "video_square_404_434", {{"s1", "/m/s1.mp4"}}, true))
+            .As<JSONObject>(),
+        CROSSPROMOTION_FORMAT::VIDEO_SQUARE_404_434);
+    CrossPromotionManager::CrossPromoCurrentCreativesIdBeforeInit()["video_square_404_434"] = "s1";
+    manager.CreateVideoPlayer(model, false);  // streams while the device is online
+    ASSERT_NE(manager.gameObject()->GetComponent<Engine::VideoPlayer>(), nullptr);
+    runtime().application().internetReachability = Engine::NetworkReachability::NotReachable;
+    Step(60);
+    EXPECT_TRUE(manager.gameObject()->GetComponent<Engine::VideoPlayer>()->isPreparing());
+    Step(70);
+    EXPECT_EQ(manager.gameObject()->GetComponent<Engine::VideoPlayer>(), nullptr);
+    EXPECT_FALSE(manager.IsCrossPromoReady(CROSSPROMOTION_FORMAT::VIDEO_SQUARE_404_434, model));
+    EXPECT_TRUE(CrossPromotionManager::CrossPromoUIInstances().empty());
+}
+
+// A widget that lays its promotion out in a rectangle.
+class SizedWidget final : public CrossPromotionBehaviour {
+  public:
+    void DisplayAds(const CrossPromotionModelRef&) override { ResizeElement(rect); }
+    Engine::RectTransform* rect = nullptr;
+};
+
+TEST_F(CrossPromotionTest, TheWidgetFitsItsFormatSizeAndLeavesASizelessOne) {
+    struct Case {
+        std::string config;
+        glm::vec2 size;
+    };
+    const std::vector<Case> cases = {
+        // 0.8 of a 1080 x 1920 screen: the width limits, 864 / 400.
+        {R"("width":400,"height":200)", {864, 432}},
+        {R"("width":0,"height":200)", {50, 60}},
+        {R"("height":200)", {50, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        std::string app = App("other", 1, "popup", {{"p1", "/m/p1.png"}}, false);
+        app.replace(app.find(R"("width":404,"height":434)"), 24, c.config);
+        Reply(app);
+        DataCache::RemoveOne("CROSS_PROMOTION_APPS_popup_android");
+        auto* object = Engine::GameObject::Create("Widget");
+        object->SetActive(false);
+        auto* rect = object->AddComponent<Engine::RectTransform>();
+        rect->SetSizeDelta({50, 60});
+        auto* widget = object->AddComponent<SizedWidget>();
+        widget->rect = rect;
+        object->SetActive(true);
+        ASSERT_TRUE(StepUntil([&] { return widget->promotion() != nullptr; }));
+        EXPECT_NEAR(rect->sizeDelta().x, c.size.x, 0.01f);
+        EXPECT_NEAR(rect->sizeDelta().y, c.size.y, 0.01f);
+    }
 }
 
 TEST_F(CrossPromotionTest, NoAdsSwitchesTheFeatureOff) {
