@@ -6,12 +6,14 @@
 #include "sdk/environment/Workspace/ApplicationSettings.h"
 #include "sdk/services/Analytics/AnalyticsProviderConfig.h"
 #include "sdk/services/Analytics/AnalyticsTestScript.h"
+#include "sdk/services/CrossPromotion/CrossPromotionManager.h"
 #include "sdk/services/GDPR/GDPRTypes.h"
 #include "sdk/services/Monetization/Ads/BannerBackgroundBehaviour.h"
 #include "sdk/services/Monetization/MonetizationConfig.h"
 #include "sdk/services/Staff/VorlinerChecker.h"
 #include "sdk/toolkit/Components/ComponentTypes.h"
 #include "sdk/toolkit/Events/ListenerRef.h"
+#include "sdk/toolkit/Runtime/ASceneController.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -25,6 +27,7 @@ void RegisterSdkTypes() {
     Tools::RegisterEventTypes();
     Tools::Runtime::RegisterRuntimeTypes();
     Tools::RegisterComponentTypes();
+    Tools::Runtime::RegisterSceneControllerTypes();
 
     // Environment.
     Services::GamingCloud::RegisterApplicationSettingsType();
@@ -37,6 +40,7 @@ void RegisterSdkTypes() {
     Services::Monetization::Ads::RegisterAdsTypes();
     Services::ExternalServices::Analytics::RegisterAnalyticsTypes();
     Services::ExternalServices::VorlinerChecker::RegisterVorlinerCheckerTypes();
+    Services::MetaGame::CrossPromotion::RegisterCrossPromotionTypes();
 
     // The analytics sample scene's component.
     Shell::Template::Analytics::RegisterAnalyticsSampleTypes();

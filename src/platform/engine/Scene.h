@@ -48,6 +48,8 @@ class SceneManager {
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(
         int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const Scene& scene);
+    // Moves the source scene's objects into the destination, which the source then is part of.
+    static bool MergeScenes(const Scene& source, const Scene& destination);
 
     [[nodiscard]] static Scene GetActiveScene();
     static bool SetActiveScene(const Scene& scene);

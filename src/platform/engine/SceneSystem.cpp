@@ -166,6 +166,27 @@ Scene SceneSystem::Activate(const std::string& name, const nlohmann::json& docum
     return Scene(handle);
 }
 
+bool SceneSystem::Merge(int sourceHandle, int destinationHandle) {
+    const Record* source = Find(sourceHandle);
+    const Record* destination = Find(destinationHandle);
+    if (source == nullptr || destination == nullptr || sourceHandle == destinationHandle ||
+        !source->loaded || !destination->loaded || sourceHandle == persistent_ ||
+        destinationHandle == persistent_) {
+        return false;
+    }
+    for (const auto& object : runtime_.objects()) {
+        if (object->sceneHandle_ == sourceHandle) {
+            object->sceneHandle_ = destinationHandle;
+        }
+    }
+    std::erase_if(scenes_,
+                  [sourceHandle](const Record& record) { return record.handle == sourceHandle; });
+    if (active_ == sourceHandle) {
+        active_ = destinationHandle;
+    }
+    return true;
+}
+
 void SceneSystem::Unload(int handle) {
     if (Find(handle) == nullptr) {
         return;
@@ -372,6 +393,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const Scene& scene) {
     return Runtime::Require().scenes().RequestUnload(scene.handle());
+}
+
+bool SceneManager::MergeScenes(const Scene& source, const Scene& destination) {
+    return Runtime::Require().scenes().Merge(source.handle(), destination.handle());
 }
 
 Scene SceneManager::GetActiveScene() {

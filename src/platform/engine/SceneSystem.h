@@ -45,6 +45,9 @@ class SceneSystem {
     std::shared_ptr<AsyncOperation> RequestUnload(int handle);
     // The frame's scene-load step.
     void ProcessLoads();
+    // Moves every object of the source scene into the destination and forgets the source; false
+    // (and nothing moves) unless both are loaded, different and not the kept-objects scene.
+    bool Merge(int sourceHandle, int destinationHandle);
     // Destroys a scene's objects and forgets it.
     void Unload(int handle);
     // The name at a build index, or empty.

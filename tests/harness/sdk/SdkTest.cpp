@@ -12,6 +12,7 @@
 #include "platform/vendors/GeolocationBridge.h"
 #include "platform/vendors/RateUsPopUp.h"
 #include "platform/vendors/SocialNetwork.h"
+#include "platform/vendors/StorePage.h"
 #include "platform/vendors/StorePurchasing.h"
 #include "sdk/environment/Workspace/WorkspaceSettings.h"
 #include "sdk/toolkit/Services/ServiceState.h"
@@ -39,6 +40,7 @@ void SdkTest::ResetEverything() {
     Platform::Vendors::ResetTenjin();
     Platform::Vendors::ResetGameAnalytics();
     Platform::Vendors::ResetAmplitude();
+    Platform::Vendors::ResetStorePage();
     Platform::ConsoleLogger::Reset();
 }
 

@@ -65,6 +65,8 @@ class BackendTest : public EnvironmentTests::EnvironmentTest {
         return Engine::WebTransport::For(Engine::Runtime::Require());
     }
 
+    // The test assets folder (scenes/, StreamingAssets/).
+    [[nodiscard]] const TestHarness::TempFolder& assets() const { return assets_; }
     // Writes a streaming-assets file of the test assets folder.
     void Ship(const std::string& name, std::string_view contents) {
         assets_.Write(std::filesystem::path("StreamingAssets") / name, contents);

@@ -62,6 +62,9 @@ TestBackend::TestBackend(const std::filesystem::path& folder)
             routes.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
                 Handle(request, response);
             });
+            routes.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+                HandleGet(request, response);
+            });
         });
     if (server_->port() <= 0) {
         throw std::runtime_error("the test backend cannot listen");
@@ -102,6 +105,45 @@ void TestBackend::SetReply(const std::string& route, Reply reply) {
 
 void TestBackend::SetData(const std::string& route, const std::string& dataJson) {
     SetReply(route, Reply{200, Envelope(1, dataJson)});
+}
+
+void TestBackend::SetFile(const std::string& path, Reply reply, bool cutShort) {
+    const std::lock_guard lock(mutex_);
+    files_.insert_or_assign(path, File{std::move(reply), cutShort});
+}
+
+void TestBackend::HandleGet(const httplib::Request& request, httplib::Response& response) {
+    Received received;
+    received.host = request.get_header_value("Host");
+    if (const auto colon = received.host.find(':'); colon != std::string::npos) {
+        received.host.resize(colon);
+    }
+    received.route = request.path;
+    for (const auto& [key, value] : request.params) {
+        received.fields.emplace(key, value);
+    }
+    File file{{404, "not found"}, false};
+    {
+        const std::lock_guard lock(mutex_);
+        received_.push_back(received);
+        if (const auto found = files_.find(request.path); found != files_.end()) {
+            file = found->second;
+        }
+    }
+    response.status = file.reply.httpStatus;
+    if (!file.cutShort) {
+        response.set_content(file.reply.body, "application/octet-stream");
+        return;
+    }
+    const std::string body = file.reply.body;
+    response.set_content_provider(
+        body.size(), "application/octet-stream",
+        [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset == 0) {
+                sink.write(body.data(), body.size() / 2);
+            }
+            return false;  // the connection drops before the announced length
+        });
 }
 
 void TestBackend::Hold(const std::string& route) {

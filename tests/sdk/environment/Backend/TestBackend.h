@@ -22,6 +22,9 @@
 //                             token of the server that receives it
 //   /application/get          {"application": {...}} for the "appSlug" field
 //   any other route           the reply set with SetReply, else HTTP 404
+// GET requests (media files, tracking links) are answered from the files set with SetFile by
+// their whole path, else HTTP 404; they are recorded with the path as route and the query's
+// parameters as fields. A file set with cutShort announces its whole length and sends half.
 // Hold(route) keeps the replies of a route back until Release(route).
 #include <condition_variable>
 #include <filesystem>
@@ -77,6 +80,7 @@ class TestBackend {
     void SetReply(const std::string& route, Reply reply);
     // Status 1 with the data object's JSON text.
     void SetData(const std::string& route, const std::string& dataJson);
+    void SetFile(const std::string& path, Reply reply, bool cutShort = false);
     void Hold(const std::string& route);
     void Release(const std::string& route);
 
@@ -89,6 +93,12 @@ class TestBackend {
 
   private:
     void Handle(const httplib::Request& request, httplib::Response& response);
+    void HandleGet(const httplib::Request& request, httplib::Response& response);
+    struct File {
+        Reply reply;
+        bool cutShort = false;
+    };
+    std::map<std::string, File, std::less<>> files_;
     Reply Answer(const Received& received);
 
     std::filesystem::path certificate_;
