@@ -44,10 +44,15 @@ bool MapLoader::IsDeveloperScene(const std::string& name) {
     return name == "GameToolsCheck";
 }
 
+bool MapLoader::IsServiceScene(const std::string& name) {
+    return name == "CrossPromoInterstitial";
+}
+
 int MapLoader::MapsEnd() {
     const int count = Engine::SceneManager::sceneCountInBuildSettings();
     for (int index = 1; index < count; ++index) {
-        if (IsDeveloperScene(Engine::SceneManager::GetSceneNameByBuildIndex(index))) {
+        const std::string name = Engine::SceneManager::GetSceneNameByBuildIndex(index);
+        if (IsDeveloperScene(name) || IsServiceScene(name)) {
             return index;
         }
     }

@@ -53,10 +53,14 @@ class MapLoader final : public Engine::Behaviour {
 
     // Whether a build index is a map: 1 up to the first developer scene (or the list's end).
     [[nodiscard]] static bool IsMapIndex(int index);
-    // The build index after the last map: the first developer scene's, else the list's size.
+    // The build index after the last map: the first scene that is not a map, else the list's
+    // size.
     [[nodiscard]] static int MapsEnd();
-    // Developer scenes (opened with --scene) come after the maps in the build list.
+    // The scenes that are not maps come after the maps in the build list: the SDK's own scenes
+    // (loaded over a map, such as the cross-promotion interstitial) and the developer scenes
+    // (opened with --scene).
     [[nodiscard]] static bool IsDeveloperScene(const std::string& name);
+    [[nodiscard]] static bool IsServiceScene(const std::string& name);
 
   private:
     Engine::Routine FirstLoad();

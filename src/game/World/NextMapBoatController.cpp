@@ -1,8 +1,10 @@
 #include "game/World/NextMapBoatController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/Boot/GameManager.h"
+#include "game/Boot/MapLoader.h"
 #include "game/GameTools/Managers.h"
 #include "game/Upgrades/ScoutUpgrader.h"
 #include "platform/engine/Log.h"
@@ -19,9 +21,19 @@ std::optional<int> NextMapIndex(int index, int count) {
     return index + 1;
 }
 
+namespace {
+
+// The build as far as departures see it: the scenes that are not maps (the SDK's interstitial,
+// the developer scenes) come after the maps, and only the first of them stands in for the
+// build's last scene.
+int DepartureBuildCount() {
+    return std::min(Engine::SceneManager::sceneCountInBuildSettings(), MapLoader::MapsEnd() + 1);
+}
+
+}  // namespace
+
 bool NextMapBoatController::HasNextMap() {
-    return NextMapIndex(Engine::SceneManager::GetActiveScene().buildIndex(),
-                        Engine::SceneManager::sceneCountInBuildSettings())
+    return NextMapIndex(Engine::SceneManager::GetActiveScene().buildIndex(), DepartureBuildCount())
         .has_value();
 }
 
@@ -63,8 +75,7 @@ void NextMapBoatController::BoatDeparture() {
 
 void NextMapBoatController::LoadNextMap() {
     const std::optional<int> next =
-        NextMapIndex(Engine::SceneManager::GetActiveScene().buildIndex(),
-                     Engine::SceneManager::sceneCountInBuildSettings());
+        NextMapIndex(Engine::SceneManager::GetActiveScene().buildIndex(), DepartureBuildCount());
     if (!next) {
         Engine::Debug::Log("LoadNextMap: this is the last map of the build");
         return;

@@ -24,14 +24,16 @@ using ScenesTest = BootTest;
 
 TEST_F(ScenesTest, TheBuildListIsTheBootstrapAndTwoMapsAndEachLoads) {
     BootOnFirstMap();
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
+    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 5);
     EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(0), "Bootstrap");
     EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(1), "Map0");
     EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(2), "Map1");
-    // The developer scene comes after the maps and is none of them.
-    EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(3), "GameToolsCheck");
+    // The SDK's interstitial and the developer scene come after the maps and are none of them.
+    EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(3), "CrossPromoInterstitial");
+    EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(4), "GameToolsCheck");
     EXPECT_EQ(Dunmere::MapLoader::MapsEnd(), 3);
     EXPECT_FALSE(Dunmere::MapLoader::IsMapIndex(3));
+    EXPECT_FALSE(Dunmere::MapLoader::IsMapIndex(4));
     for (const int index : {2, 1}) {
         SCOPED_TRACE(index);
         SceneManager::LoadScene(index);
