@@ -213,12 +213,17 @@ std::string RequestSigner::AmzDate(std::chrono::system_clock::time_point when) {
 
 std::string RequestSigner::CanonicalRequest(const SignableRequest& request) {
     const auto headers = CanonicalHeaders(request);
-    std::string canonical = request.method + "\n" + CanonicalPath(request.path) + "\n" +
-                            CanonicalQuery(request.query) + "\n";
-    for (const auto& [name, value] : headers) {
-        canonical += name + ":" + value + "\n";
+    std::string canonical;
+    for (const std::string& part :
+         {request.method, CanonicalPath(request.path), CanonicalQuery(request.query)}) {
+        canonical.append(part).push_back('\n');
     }
-    canonical += "\n" + SignedHeaderList(headers) + "\n" + Sha256Hex(request.body);
+    for (const auto& [name, value] : headers) {
+        canonical.append(name).append(":").append(value).push_back('\n');
+    }
+    canonical.push_back('\n');
+    canonical.append(SignedHeaderList(headers)).push_back('\n');
+    canonical.append(Sha256Hex(request.body));
     return canonical;
 }
 

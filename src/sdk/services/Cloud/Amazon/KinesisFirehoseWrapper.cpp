@@ -167,7 +167,7 @@ void SendCalls(std::shared_ptr<std::vector<std::vector<std::string>>> calls, std
 }
 
 // Writes the events as one batch, shared into calls within the service's limits.
-void SendEvents(std::vector<EventTuple> events, bool flushing) {
+void SendEvents(std::vector<EventTuple> events) {
     if (events.empty()) {
         return;
     }
@@ -187,8 +187,6 @@ void SendEvents(std::vector<EventTuple> events, bool flushing) {
                                   " bytes, over the limit of " +
                                   std::to_string(DeliveryStreamClient::MaxRecordBytes));
     }
-    // A flush does not wait for its answers, but a failure is still logged when it comes.
-    (void)flushing;
     SendCalls(std::make_shared<std::vector<std::vector<std::string>>>(std::move(plan.calls)), 0,
               State::Get().epoch);
 }
@@ -230,7 +228,7 @@ void EndBatchWindow(std::uint64_t window) {
         state.isBatching = false;
         events.swap(state.eventsList);
     }
-    SendEvents(std::move(events), false);
+    SendEvents(std::move(events));
 }
 
 Engine::Routine BatchEvents(std::uint64_t window) {
@@ -341,7 +339,9 @@ void KinesisFirehoseWrapper::FlushBatching() {
         events.swap(state.eventsList);
         state.isBatching = false;
     }
-    SendEvents(std::move(events), true);
+    // Nothing waits for the answers (the application may be going to the background), but a
+    // failure is still logged when its call completes.
+    SendEvents(std::move(events));
 }
 
 void KinesisFirehoseWrapper::SetUserProperty(CloudProperties properties) {
