@@ -7,7 +7,10 @@
 // "firehose_region", "firehose_endpoint" (all required: without one the wrapper stays not ready
 // and logs one error naming what is missing) and "firehose_timeout_seconds" (optional, whole
 // seconds per call). The batch window runs on the engine's real-time clock (the manual clock in
-// tests) through a routine on the main-thread executor.
+// tests) through a routine on the main-thread executor. Calls come from the main thread, where
+// the answers complete too. The calls of one batch, and the user-property records, go one after
+// the other, so that they arrive in order; records over the service's size limit are dropped
+// with a warning, failures and per-record rejections are logged.
 #include <cstddef>
 #include <string>
 
