@@ -11,6 +11,10 @@ bool AmazonZentrics::IsReady() {
     return _isReady && KinesisFirehoseWrapper::IsReady();
 }
 
+bool AmazonZentrics::IsUnusable() {
+    return _isReady && !KinesisFirehoseWrapper::IsReady();
+}
+
 void AmazonZentrics::Init() {
     if (_isReady) {
         return;

@@ -15,6 +15,9 @@ class AmazonZentrics final : public ZentricsClient {
     static constexpr const char* DATASTORE_KEY = "AmazonZentricsDataStore";
 
     [[nodiscard]] bool IsReady() override;
+    // Set up without the stream clients (their settings are missing), it never becomes ready:
+    // the front drops its requests.
+    [[nodiscard]] bool IsUnusable() override;
     // Creates the stream clients, runs the client's set-up and has the main-thread executor flush
     // the batch at every focus loss; once.
     void Init() override;
