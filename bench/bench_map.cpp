@@ -103,7 +103,10 @@ std::unique_ptr<Engine::Runtime> StartOn(const DataFolder& folder) {
     options.dataFolder = folder.path();
     options.clock = std::make_unique<Engine::ManualClock>(kFrameStep);
     options.wallClock = std::make_shared<Engine::ManualWallClock>();
-    return Dunmere::StartProgram(std::move(options));
+    auto runtime = Dunmere::ComposeRuntime(std::move(options));
+    Dunmere::UseOfflineServices();
+    runtime->LoadFirstScene();
+    return runtime;
 }
 
 bool StepUntil(Engine::Runtime& runtime, int limitFrames, bool (*done)()) {

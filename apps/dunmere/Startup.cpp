@@ -11,6 +11,8 @@
 #include "platform/engine/SceneSystem.h"
 #include "sdk/SdkHooks.h"
 #include "sdk/SdkTypes.h"
+#include "sdk/environment/Settings/ServiceSettings.h"
+#include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Cloud/Zentrics/ZentricsProviders.h"
 
 namespace Dunmere {
@@ -23,6 +25,16 @@ void ComposeProgram() {
     Vorlin::InstallSdkHooks();
     // The analytics front's providers of the maker's own event pipeline.
     Vorlin::Cloud::Sdk::RegisterZentricsProviders();
+}
+
+void UseOfflineServices() {
+    using Vorlin::Environment::ServiceSettings;
+    using Vorlin::Services::ExternalServices::Analytics::AnalyticsCenter;
+    using Vorlin::Services::ExternalServices::Analytics::PROVIDERS;
+    ServiceSettings::Set("tenjin_api_key", "TESTKEY0000000000000000000000000");
+    ServiceSettings::Set("amplitude_api_key", "test-amplitude");
+    AnalyticsCenter::RegisterProviderFactory(PROVIDERS::AWS, nullptr);
+    AnalyticsCenter::RegisterProviderFactory(PROVIDERS::GCP, nullptr);
 }
 
 std::unique_ptr<Engine::Runtime> ComposeRuntime(Engine::RuntimeOptions options) {

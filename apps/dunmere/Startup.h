@@ -16,6 +16,12 @@ namespace Dunmere {
 // reset calls it again, as a new process would).
 void ComposeProgram();
 
+// For the headless runs that stand in for a player (the game's tests, the benchmarks): no outside
+// service is reached and none complains of missing settings. The event pipeline's back-ends are
+// left out, and the vendor SDKs' stand-ins get harmless keys so that their adapters start. Call
+// after ComposeProgram (ComposeRuntime), before the first scene.
+void UseOfflineServices();
+
 // ComposeProgram, then a runtime on these options with no scene loaded yet (what runs before the
 // first scene's objects are created goes between this and the runtime's LoadFirstScene).
 [[nodiscard]] std::unique_ptr<Engine::Runtime> ComposeRuntime(Engine::RuntimeOptions options);

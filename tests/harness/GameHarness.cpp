@@ -20,8 +20,6 @@
 #include "platform/engine/world/Camera.h"
 #include "platform/engine/world/Screen.h"
 #include "sdk/environment/Save/DataSave.h"
-#include "sdk/environment/Settings/ServiceSettings.h"
-#include "sdk/services/Analytics/AnalyticsCenter.h"
 
 namespace TestHarness {
 
@@ -80,18 +78,8 @@ EngineOptions GameTest::EngineOptionsFor() {
                 runtimeOptions.application.screenDpi = dpi;
                 // The save is seeded before the first scene's objects are created (a first map
                 // restores the tutorial flags as it wakes).
-                // Harmless vendor keys, so that the shipped analytics adapters start (they only
-                // reach the recording stand-ins).
-                Vorlin::Environment::ServiceSettings::Set("tenjin_api_key",
-                                                          "TESTKEY0000000000000000000000000");
-                Vorlin::Environment::ServiceSettings::Set("amplitude_api_key", "test-amplitude");
                 auto runtime = Dunmere::ComposeRuntime(std::move(runtimeOptions));
-                // The played game has no pipeline servers to reach: the cloud back-ends of the
-                // event pipeline are left out (their own tests cover them).
-                using Vorlin::Services::ExternalServices::Analytics::AnalyticsCenter;
-                using Vorlin::Services::ExternalServices::Analytics::PROVIDERS;
-                AnalyticsCenter::RegisterProviderFactory(PROVIDERS::AWS, nullptr);
-                AnalyticsCenter::RegisterProviderFactory(PROVIDERS::GCP, nullptr);
+                Dunmere::UseOfflineServices();
                 using Vorlin::Services::CustomUserData::DataSave;
                 if (!newPlayer && !DataSave::Exist(FirstTutorialKey)) {
                     DataSave::Set(FirstTutorialKey, false);
