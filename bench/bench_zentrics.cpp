@@ -18,7 +18,7 @@
 #include "sdk/SdkTypes.h"
 #include "sdk/services/Cloud/Zentrics/Keys.h"
 #include "sdk/services/Cloud/Zentrics/ZentricsClient.h"
-#include "sdk/services/Cloud/Zentrics/ZentricsRecordWriter.h"
+#include "sdk/services/Cloud/CloudRecordText.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class WritingZentrics final : public ZentricsClient {
   protected:
     void SendFinalEvent(EventTuple eventTuple) override {
         const std::string text =
-            Vorlin::Cloud::Sdk::ZentricsRecordWriter::EventRecordText(eventTuple);
+            Vorlin::Cloud::Sdk::CloudRecordText::EventRecordText(eventTuple);
         bytes += text.size();
         benchmark::DoNotOptimize(text.data());
     }
@@ -72,7 +72,7 @@ void BM_ZentricsClient_EventRecord(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(client.bytes));
 }
 
-void BM_ZentricsRecordWriter_Only(benchmark::State& state) {
+void BM_CloudRecordText_Only(benchmark::State& state) {
     AnalyticsParameters parameters = GameParameters();
     (void)ZentricsClient::CheckForEventLockedKeysAndFormat("open menu", parameters);
     parameters.Set(Keys::DATE, "2026-01-01T00:00:00Z");
@@ -86,7 +86,7 @@ void BM_ZentricsRecordWriter_Only(benchmark::State& state) {
     parameters.Set(Keys::TOTAL_PLAY_TIME, 3600);
     const EventTuple record{"open menu", 1.0F, std::move(parameters)};
     for (auto _ : state) {
-        std::string text = Vorlin::Cloud::Sdk::ZentricsRecordWriter::EventRecordText(record);
+        std::string text = Vorlin::Cloud::Sdk::CloudRecordText::EventRecordText(record);
         benchmark::DoNotOptimize(text.data());
     }
     state.SetItemsProcessed(state.iterations());
@@ -141,5 +141,5 @@ void BM_NlohmannJson_EventRecord(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ZentricsClient_EventRecord);
-BENCHMARK(BM_ZentricsRecordWriter_Only);
+BENCHMARK(BM_CloudRecordText_Only);
 BENCHMARK(BM_NlohmannJson_EventRecord);

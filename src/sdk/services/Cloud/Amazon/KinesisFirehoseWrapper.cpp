@@ -12,18 +12,15 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/vendors/DeliveryStream/DeliveryStreamClient.h"
 #include "sdk/environment/Settings/ServiceSettings.h"
+#include "sdk/services/Cloud/CloudRecordText.h"
 #include "sdk/toolkit/Runtime/MainThreadExecutor.h"
 #include "sdk/toolkit/Services/ProcessState.h"
 
@@ -31,7 +28,6 @@ namespace Vorlin::Cloud::Sdk::Amazon {
 
 namespace {
 
-using Analytics = Services::ExternalServices::Analytics::AnalyticsValue;
 using Environment::ServiceSettings;
 using Platform::DeliveryStream::BatchPlan;
 using Platform::DeliveryStream::DeliveryStreamClient;
@@ -76,48 +72,6 @@ void ResetFirehoseState() {
     state.clientEvent.reset();
     state.clientUserProp.reset();
     state.notReadyLogged = false;
-}
-
-// Floats are written with the shortest text that reads back as the same float ("0.1", not
-// "0.100000001"), like every other number, whatever the locale.
-nlohmann::ordered_json FloatJson(float value) {
-    if (!std::isfinite(value)) {
-        return nullptr;
-    }
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof(text), value).ptr;
-    double wide = 0.0;
-    std::from_chars(text, end, wide);
-    return wide;
-}
-
-nlohmann::ordered_json ValueJson(const Analytics& value) {
-    return std::visit(
-        [](const auto& held) -> nlohmann::ordered_json {
-            using T = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<T, std::monostate>) {
-                return nullptr;
-            } else if constexpr (std::is_same_v<T, float>) {
-                return FloatJson(held);
-            } else if constexpr (std::is_same_v<T, Analytics::Enumerator>) {
-                return held.value;
-            } else if constexpr (std::is_same_v<T, Libs::JSON::JSONNodeRef>) {
-                if (!held) {
-                    return nullptr;
-                }
-                const std::string text = held->ToString();
-                auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-                return parsed.is_discarded() ? nlohmann::ordered_json(text) : parsed;
-            } else {
-                return held;
-            }
-        },
-        value.storage());
-}
-
-std::string Dump(const nlohmann::ordered_json& json) {
-    // Text that is not UTF-8 is written with replacement characters rather than lost.
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void LogOutcome(const char* operation, const char* stream, const PutOutcome& outcome) {
@@ -374,22 +328,11 @@ void KinesisFirehoseWrapper::SetUserProperty(CloudProperties properties) {
 }
 
 std::string KinesisFirehoseWrapper::GenerateEventPayload(const EventTuple& eventTuple) {
-    const auto& [name, value, parameters] = eventTuple;
-    nlohmann::ordered_json record = nlohmann::ordered_json::object();
-    record["name"] = name;
-    record["value"] = FloatJson(value);
-    for (const auto& [key, parameter] : parameters) {
-        record[key] = ValueJson(parameter);
-    }
-    return Dump(record);
+    return CloudRecordText::EventRecordText(eventTuple);
 }
 
 std::string KinesisFirehoseWrapper::GenerateUserPropertyPayload(const CloudProperties& properties) {
-    nlohmann::ordered_json record = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : properties) {
-        record[key] = ValueJson(value);
-    }
-    return Dump(record);
+    return CloudRecordText::UserPropertyRecordText(properties);
 }
 
 std::size_t KinesisFirehoseWrapper::PendingCount() {

@@ -17,7 +17,7 @@
 #include "sdk/services/Cloud/Zentrics/AmazonZentrics.h"
 #include "sdk/services/Cloud/Zentrics/GoogleZentrics.h"
 #include "sdk/services/Cloud/Zentrics/ZentricsClient.h"
-#include "sdk/services/Cloud/Zentrics/ZentricsRecordWriter.h"
+#include "sdk/services/Cloud/CloudRecordText.h"
 
 namespace {
 
@@ -329,7 +329,7 @@ TEST_F(ZentricsClientTest, AFreshDeviceStoresTheAdvertisingIdentifierWithoutEver
     }
 }
 
-TEST(ZentricsRecordWriter, WritesRecordsAsJsonWithInvariantNumbers) {
+TEST(CloudRecordText, WritesRecordsAsJsonWithInvariantNumbers) {
     const EventTuple event{"open \"menu\"",
                            2.5F,
                            {{"ratio", 0.1F},
@@ -339,10 +339,10 @@ TEST(ZentricsRecordWriter, WritesRecordsAsJsonWithInvariantNumbers) {
                             {"flag", true},
                             {"gone", nullptr},
                             {"text", "a\\b\n"}}};
-    EXPECT_EQ(Vorlin::Cloud::Sdk::ZentricsRecordWriter::EventRecordText(event),
+    EXPECT_EQ(Vorlin::Cloud::Sdk::CloudRecordText::EventRecordText(event),
               R"({"name":"open \"menu\"","value":2.5,"ratio":0.1,"ltv_iap":6.98,"count":3,)"
               R"("big":1099511627776,"flag":true,"text":"a\\b\n"})");
-    EXPECT_EQ(Vorlin::Cloud::Sdk::ZentricsRecordWriter::UserPropertyRecordText({}), "{}");
+    EXPECT_EQ(Vorlin::Cloud::Sdk::CloudRecordText::UserPropertyRecordText({}), "{}");
 }
 
 TEST_F(ZentricsClientTest, TheShippedBackEndsAreReadyOnlyWithTheirUploaders) {

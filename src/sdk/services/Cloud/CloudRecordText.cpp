@@ -1,4 +1,4 @@
-#include "sdk/services/Cloud/Zentrics/ZentricsRecordWriter.h"
+#include "sdk/services/Cloud/CloudRecordText.h"
 
 #include <array>
 #include <charconv>
@@ -9,7 +9,7 @@
 
 #include "sdk/toolkit/JSON/JSONNumber.h"
 
-namespace Vorlin::Cloud::Sdk::ZentricsRecordWriter {
+namespace Vorlin::Cloud::Sdk::CloudRecordText {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::string UserPropertyRecordText(const CloudProperties& properties) {
     return out;
 }
 
-}  // namespace Vorlin::Cloud::Sdk::ZentricsRecordWriter
+}  // namespace Vorlin::Cloud::Sdk::CloudRecordText

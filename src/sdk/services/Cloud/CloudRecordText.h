@@ -1,5 +1,5 @@
 #pragma once
-// ZentricsRecordWriter: the JSON text of a finished Zentrics record, as an uploader sends it. An
+// CloudRecordText: the JSON text of a finished record, as the cloud-stream uploader sends it. An
 // event is the object of "name", "value" and then every parameter in order; a user-property
 // record is the object of its entries in order. Texts are strings, flags true or false, numbers
 // are written the same on every device ("." as separator: never the culture's comma; a float by
@@ -9,7 +9,7 @@
 
 #include "sdk/services/Cloud/CloudRecord.h"
 
-namespace Vorlin::Cloud::Sdk::ZentricsRecordWriter {
+namespace Vorlin::Cloud::Sdk::CloudRecordText {
 
 [[nodiscard]] std::string EventRecordText(const EventTuple& eventTuple);
 [[nodiscard]] std::string UserPropertyRecordText(const CloudProperties& properties);
@@ -17,4 +17,4 @@ namespace Vorlin::Cloud::Sdk::ZentricsRecordWriter {
 void AppendValue(std::string& out,
                  const Services::ExternalServices::Analytics::AnalyticsValue& value);
 
-}  // namespace Vorlin::Cloud::Sdk::ZentricsRecordWriter
+}  // namespace Vorlin::Cloud::Sdk::CloudRecordText
