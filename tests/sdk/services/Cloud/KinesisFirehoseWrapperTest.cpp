@@ -8,7 +8,9 @@
 #include "harness/sdk/SdkTest.h"
 #include "platform/engine/web/WebTransport.h"
 #include "sdk/environment/Settings/ServiceSettings.h"
+#include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Cloud/Amazon/KinesisFirehoseWrapper.h"
+#include "sdk/services/Cloud/Zentrics/ZentricsProviders.h"
 
 namespace {
 
@@ -112,6 +114,30 @@ TEST_F(KinesisFirehoseWrapperTest, AFlushSendsAtOnceAndTheWindowThenEndsEmpty) {
     Step(5);
     EXPECT_EQ(server->callCount(), 1U);
     EXPECT_EQ(KinesisFirehoseWrapper::PendingCount(), 0U);
+}
+
+TEST_F(KinesisFirehoseWrapperTest, TheShippedBackEndsEventLeavesAtOnceWhenTheGameLosesFocus) {
+    using Vorlin::Services::ExternalServices::Analytics::AnalyticsCenter;
+    using Vorlin::Services::ExternalServices::Analytics::PROVIDERS;
+    Vorlin::Cloud::Sdk::RegisterZentricsProviders();
+    AnalyticsCenter::RegisterProviderFactory(PROVIDERS::GCP, nullptr);
+    AnalyticsCenter::Init();
+    Step(5);
+    AnalyticsCenter::SendEvent("open menu", 1.0f, {{"screen", "shop"}}, {PROVIDERS::AWS});
+    ASSERT_TRUE(StepUntilReplied([] { return KinesisFirehoseWrapper::PendingCount() > 0; }));
+    runtime().SetFocus(false);
+    Step(2);
+    EXPECT_TRUE(log().Contains(LogType::Log, "FlushBatching: sending 1 events"));
+    // The set-up's user-property record goes too; the event's batch leaves without its window.
+    ASSERT_TRUE(StepUntilReplied([this] {
+        for (const auto& call : server->calls()) {
+            if (call.records.size() == 1 &&
+                call.records[0].find(R"("name":"open menu")") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }));
 }
 
 TEST_F(KinesisFirehoseWrapperTest, ABusyWindowIsSplitIntoCallsWithinTheLimits) {
