@@ -2,146 +2,27 @@
 
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
-#include "platform/engine/util/AsciiText.h"
+#include "platform/engine/web/CurlGuards.h"
 #include "platform/engine/web/HostMap.h"
 #include "platform/engine/web/HttpRequest.h"
 
 namespace Engine {
 namespace {
 
-void EnsureCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            throw std::runtime_error("libcurl could not be initialised");
-        }
-    });
-}
-
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct MimeDeleter {
-    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-};
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct TextDeleter {
-    void operator()(char* text) const { curl_free(text); }
-};
 struct FileDeleter {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using EasyPtr = std::unique_ptr<CURL, EasyDeleter>;
-using MultiPtr = std::unique_ptr<CURLM, MultiDeleter>;
-using ListPtr = std::unique_ptr<curl_slist, ListDeleter>;
-using MimePtr = std::unique_ptr<curl_mime, MimeDeleter>;
-using UrlPtr = std::unique_ptr<CURLU, UrlDeleter>;
-using TextPtr = std::unique_ptr<char, TextDeleter>;
 using FilePtr = std::unique_ptr<std::FILE, FileDeleter>;
-
-void Append(ListPtr& list, const std::string& line) {
-    curl_slist* longer = curl_slist_append(list.get(), line.c_str());
-    if (longer == nullptr) {
-        throw std::bad_alloc();
-    }
-    list.release();
-    list.reset(longer);
-}
-
-std::string UrlPart(CURLU* url, CURLUPart part, unsigned flags = 0) {
-    char* raw = nullptr;
-    if (curl_url_get(url, part, &raw, flags) != CURLUE_OK || raw == nullptr) {
-        return {};
-    }
-    const TextPtr text(raw);
-    return std::string(text.get());
-}
-
-// An address as curl writes it in host:port options.
-std::string Bracketed(const std::string& address) {
-    return address.find(':') != std::string::npos ? "[" + address + "]" : address;
-}
-
-bool LoopbackSocketAddress(const curl_sockaddr& address) {
-    if (address.family == AF_INET) {
-        sockaddr_in in{};
-        std::memcpy(&in, &address.addr, sizeof in);
-        return (ntohl(in.sin_addr.s_addr) >> 24) == 127;
-    }
-    if (address.family == AF_INET6) {
-        sockaddr_in6 in6{};
-        std::memcpy(&in6, &address.addr, sizeof in6);
-        return std::memcmp(&in6.sin6_addr, &in6addr_loopback, sizeof in6.sin6_addr) == 0;
-    }
-    return false;
-}
-
-// The last guard: whatever the host map said, no socket reaches beyond loopback.
-curl_socket_t OpenSocket(void*, curlsocktype, curl_sockaddr* address) {
-    if (address == nullptr || !LoopbackSocketAddress(*address)) {
-        return CURL_SOCKET_BAD;
-    }
-    return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-}
-
-std::string ErrorText(CURLcode code, bool writeFailed) {
-    switch (code) {
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-            return std::string(WebErrors::kCannotResolve);
-        case CURLE_COULDNT_CONNECT:
-            return std::string(WebErrors::kCannotConnect);
-        case CURLE_OPERATION_TIMEDOUT:
-            return std::string(WebErrors::kTimeout);
-        case CURLE_UNSUPPORTED_PROTOCOL:
-            return std::string(WebErrors::kUnsupportedProtocol);
-        case CURLE_URL_MALFORMAT:
-            return std::string(WebErrors::kMalformedUrl);
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS:
-        case CURLE_SSL_CRL_BADFILE:
-        case CURLE_SSL_ENGINE_NOTFOUND:
-        case CURLE_SSL_ENGINE_SETFAILED:
-        case CURLE_SSL_ENGINE_INITFAILED:
-        case CURLE_SSL_SHUTDOWN_FAILED:
-        case CURLE_USE_SSL_FAILED:
-            return std::string(WebErrors::kSsl);
-        case CURLE_WRITE_ERROR:
-            if (writeFailed) {
-                return std::string(WebErrors::kWriteFile);
-            }
-            break;
-        default:
-            break;
-    }
-    return curl_easy_strerror(code);
-}
 
 }  // namespace
 
@@ -252,7 +133,7 @@ class CurlTransfer {
         curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.status);
         if (code != CURLE_OK) {
             outcome.result = HttpResult::ConnectionError;
-            outcome.error = ErrorText(code, writeFailed);
+            outcome.error = CurlErrorText(code, writeFailed);
         } else if (outcome.status >= 400) {
             outcome.result = HttpResult::ProtocolError;
             outcome.error = WebErrors::HttpStatus(outcome.status, reason);
@@ -274,11 +155,9 @@ class CurlTransfer {
 
     std::uint64_t id;
     // What the easy handle points at goes after it.
-    UrlPtr url;
-    ListPtr requestHeaders;
-    ListPtr connectTo;
-    ListPtr resolve;
-    MimePtr mime;
+    CurlRequestGuard guard;
+    CurlListPtr requestHeaders;
+    CurlMimePtr mime;
     std::filesystem::path target;
     std::filesystem::path partial;
     FilePtr file;
@@ -286,7 +165,7 @@ class CurlTransfer {
     std::string body;
     HttpHeaderList headers;
     std::string reason;
-    EasyPtr easy;
+    CurlEasyPtr easy;
 };
 
 void CurlTransferDeleter::operator()(CurlTransfer* transfer) const {
@@ -340,7 +219,7 @@ void SetBody(CurlTransfer& transfer, const HttpRequest& request) {
     } else if (const auto* raw = std::get_if<HttpRequest::RawBody>(&request.body())) {
         sendBytes(raw->bytes);
         if (!request.GetRequestHeader("Content-Type") && !raw->contentType.empty()) {
-            Append(transfer.requestHeaders, "Content-Type: " + raw->contentType);
+            AppendCurlList(transfer.requestHeaders, "Content-Type: " + raw->contentType);
         }
     } else {
         sendBytes({});
@@ -353,96 +232,41 @@ PreparedTransfer PrepareTransfer(std::uint64_t id, const HttpRequest& request, c
                                  const std::filesystem::path& caFile) {
     EnsureCurl();
     PreparedTransfer prepared;
-    const std::string& address = request.url();
     auto transfer = CurlTransferPtr(new CurlTransfer(id));
-
-    transfer->url.reset(curl_url());
-    if (!transfer->url) {
-        throw std::bad_alloc();
-    }
-    if (address.find('\0') != std::string::npos) {
-        prepared.error = WebErrors::kMalformedUrl;
-        return prepared;
-    }
-    if (const CURLUcode parsed =
-            curl_url_set(transfer->url.get(), CURLUPART_URL, address.c_str(), 0);
-        parsed != CURLUE_OK) {
-        prepared.error = parsed == CURLUE_UNSUPPORTED_SCHEME ? WebErrors::kUnsupportedProtocol
-                                                             : WebErrors::kMalformedUrl;
-        return prepared;
-    }
-    const std::string scheme = AsciiLower(UrlPart(transfer->url.get(), CURLUPART_SCHEME));
-    if (scheme != "http" && scheme != "https") {
-        prepared.error = WebErrors::kUnsupportedProtocol;
-        return prepared;
-    }
-    const std::string host = UrlPart(transfer->url.get(), CURLUPART_HOST);
-    const std::string portText = UrlPart(transfer->url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
-    int port = 0;
-    for (const char c : portText) {
-        port = c >= '0' && c <= '9' && port < 65536 ? port * 10 + (c - '0') : 65536;
-    }
-    if (host.empty() || port <= 0 || port > 65535) {
-        prepared.error = WebErrors::kMalformedUrl;
-        return prepared;
-    }
-    const auto endpoint = hosts.Resolve(host, port);
-    if (!endpoint) {
-        prepared.error = WebErrors::kCannotResolve;
-        return prepared;
-    }
-
     transfer->easy.reset(curl_easy_init());
     if (!transfer->easy) {
         throw std::bad_alloc();
     }
     CURL* easy = transfer->easy.get();
-    Set(easy, CURLOPT_CURLU, transfer->url.get());
-    Set(easy, CURLOPT_PRIVATE, static_cast<void*>(transfer.get()));
-    Set(easy, CURLOPT_NOSIGNAL, 1L);
-    Set(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    Set(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    Set(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    Set(easy, CURLOPT_PROXY, "");  // no proxy from the environment either
-    Set(easy, CURLOPT_NOPROXY, "*");
-    Set(easy, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
-    Set(easy, CURLOPT_TIMEOUT, static_cast<long>(request.timeout()));
-    Set(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    Set(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    Set(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    if (!caFile.empty()) {
-        Set(easy, CURLOPT_CAINFO, caFile.c_str());
+    prepared.error = GuardCurlRequest(easy, request.url(), hosts, caFile, transfer->guard);
+    if (!prepared.error.empty()) {
+        return prepared;
     }
+    Set(easy, CURLOPT_PRIVATE, static_cast<void*>(transfer.get()));
+    Set(easy, CURLOPT_TIMEOUT, static_cast<long>(request.timeout()));
     Set(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
     Set(easy, CURLOPT_WRITEDATA, static_cast<void*>(transfer.get()));
     Set(easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
     Set(easy, CURLOPT_HEADERDATA, static_cast<void*>(transfer.get()));
 
-    // A name goes to its mapped address; the request keeps the name (Host header, TLS name).
-    if (!HostMap::IsAddressLiteral(host)) {
-        const std::string target = Bracketed(endpoint->address);
-        Append(transfer->connectTo, host + ":" + std::to_string(port) + ":" + target + ":" +
-                                        std::to_string(endpoint->port));
-        Append(transfer->resolve, host + ":" + std::to_string(port) + ":" + target);
-        Set(easy, CURLOPT_CONNECT_TO, transfer->connectTo.get());
-        Set(easy, CURLOPT_RESOLVE, transfer->resolve.get());
-    }
-
-    Append(transfer->requestHeaders, "Expect:");
+    AppendCurlList(transfer->requestHeaders, "Expect:");
     if (request.method() == "POST") {
         SetBody(*transfer, request);
     } else {
         Set(easy, CURLOPT_HTTPGET, 1L);
     }
     for (const auto& [name, value] : request.requestHeaders()) {
-        Append(transfer->requestHeaders, value.empty() ? name + ";" : name + ": " + value);
+        AppendCurlList(transfer->requestHeaders, value.empty() ? name + ";" : name + ": " + value);
     }
     Set(easy, CURLOPT_HTTPHEADER, transfer->requestHeaders.get());
 
     if (!request.downloadFile().empty()) {
         transfer->target = request.downloadFile();
         transfer->partial = transfer->target;
-        transfer->partial += "." + std::to_string(id) + ".part";
+        // Appended piece by piece: GCC 12 misreads "." + std::string as an overlapping copy.
+        transfer->partial += ".";
+        transfer->partial += std::to_string(id);
+        transfer->partial += ".part";
         transfer->file.reset(std::fopen(transfer->partial.c_str(), "wb"));
         if (!transfer->file) {
             transfer->partial.clear();
@@ -457,7 +281,7 @@ PreparedTransfer PrepareTransfer(std::uint64_t id, const HttpRequest& request, c
 // --- the worker thread ---
 
 struct CurlWorker::State {
-    MultiPtr multi;
+    CurlMultiPtr multi;
     std::mutex mutex;
     std::condition_variable outcomeReady;
     std::vector<CurlTransferPtr> incoming;
