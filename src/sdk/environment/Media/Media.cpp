@@ -56,6 +56,27 @@ std::exception_ptr Error(const std::string& message) {
     return std::make_exception_ptr(std::runtime_error(message));
 }
 
+// A GET of the address; null when it could not be started (fail is then told why).
+template <class Fail>
+std::shared_ptr<Engine::HttpOperation> StartGet(const std::string& url, Fail&& fail) {
+    try {
+        return Engine::HttpRequest::Get(url).Send();
+    } catch (const std::exception& failure) {
+        fail(std::string(failure.what()));
+    }
+    return nullptr;
+}
+
+// Whether a finished GET failed (fail is then told its error).
+template <class Fail>
+bool GetFailed(const Engine::HttpOperation& operation, Fail&& fail) {
+    if (operation.result() == Engine::HttpResult::Success && operation.error().empty()) {
+        return false;
+    }
+    fail(operation.error());
+    return true;
+}
+
 std::string Setting(std::string_view name) {
     return ServiceSettings::Read(name).value_or("");
 }
@@ -161,18 +182,16 @@ void StartRoutine(Engine::Routine routine, Platform::Promise<T> promise) {
 }
 
 Engine::Routine DownloadSpriteRoutine(std::string url, SpritePromise promise) {
-    std::shared_ptr<Engine::HttpOperation> operation;
-    try {
-        operation = Engine::HttpRequest::Get(url).Send();
-    } catch (const std::exception& failure) {
+    const auto fail = [&promise](const std::string& message) {
         promise.Reject(DevTools::Request::VorlinError(
-            DevTools::Request::ERROR_STATUS::UNKNOWN_ERROR, failure.what()));
+            DevTools::Request::ERROR_STATUS::UNKNOWN_ERROR, message));
+    };
+    const auto operation = StartGet(url, fail);
+    if (!operation) {
         co_return;
     }
     co_await operation;
-    if (!operation->error().empty() || operation->result() != Engine::HttpResult::Success) {
-        promise.Reject(DevTools::Request::VorlinError(
-            DevTools::Request::ERROR_STATUS::UNKNOWN_ERROR, operation->error()));
+    if (GetFailed(*operation, fail)) {
         co_return;
     }
     auto texture = std::make_shared<Engine::Texture2D>(1, 1);
@@ -209,16 +228,13 @@ Engine::Routine DownloadAssetBundleRoutine(std::string url, std::string name, st
         promise.Resolve(std::move(cached));
         co_return;
     }
-    std::shared_ptr<Engine::HttpOperation> operation;
-    try {
-        operation = Engine::HttpRequest::Get(url).Send();
-    } catch (...) {
-        promise.Reject(std::current_exception());
+    const auto fail = [&promise](const std::string& message) { promise.Reject(Error(message)); };
+    const auto operation = StartGet(url, fail);
+    if (!operation) {
         co_return;
     }
     co_await operation;
-    if (operation->result() != Engine::HttpResult::Success || !operation->error().empty()) {
-        promise.Reject(Error(operation->error()));
+    if (GetFailed(*operation, fail)) {
         co_return;
     }
     if (operation->bytes().empty()) {
@@ -239,16 +255,13 @@ Engine::Routine DownloadAssetBundleRoutine(std::string url, std::string name, st
 }
 
 Engine::Routine DownloadJSONFileRoutine(std::string url, JSONPromise promise) {
-    std::shared_ptr<Engine::HttpOperation> operation;
-    try {
-        operation = Engine::HttpRequest::Get(url).Send();
-    } catch (...) {
-        promise.Reject(std::current_exception());
+    const auto fail = [&promise](const std::string& message) { promise.Reject(Error(message)); };
+    const auto operation = StartGet(url, fail);
+    if (!operation) {
         co_return;
     }
     co_await operation;
-    if (operation->result() != Engine::HttpResult::Success || !operation->error().empty()) {
-        promise.Reject(Error(operation->error()));
+    if (GetFailed(*operation, fail)) {
         co_return;
     }
     JSONObjectRef object;

@@ -15,17 +15,8 @@ namespace Vorlin::Libs::JSON::detail {
 }
 
 // 0 to 15 for a hexadecimal digit in either case, else -1.
-[[nodiscard]] inline int HexDigitValue(char c) noexcept {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+[[nodiscard]] constexpr int HexDigitValue(char c) noexcept {
+    return Engine::AsciiHexDigitValue(c);
 }
 
 }  // namespace Vorlin::Libs::JSON::detail
