@@ -54,6 +54,11 @@ void PermanentProfitBoost::CheckOfflineBoost() {
         }
         return;
     }
+    StartBoost();
+    CanAddBoost();
+}
+
+void PermanentProfitBoost::StartBoost() {
     if (!_hasBoost) {
         _hasBoost = true;
         ProfitBoost.Emit();
@@ -61,7 +66,6 @@ void PermanentProfitBoost::CheckOfflineBoost() {
     if (_boostTimer) {
         _boostTimer->SetActive(true);
     }
-    CanAddBoost();
 }
 
 void PermanentProfitBoost::WatchRewarded() {
@@ -73,13 +77,7 @@ void PermanentProfitBoost::AddBoostTime() {
         CanAddBoost();
         return;
     }
-    if (!_hasBoost) {
-        _hasBoost = true;
-        ProfitBoost.Emit();
-    }
-    if (_boostTimer) {
-        _boostTimer->SetActive(true);
-    }
+    StartBoost();
     _boostRemainingTimer +=
         BoostOfferSeconds(_boostTimes[static_cast<std::size_t>(_boostTimeIndex)]);
     SaveRemainingTime();

@@ -65,6 +65,8 @@ class PermanentProfitBoost final : public SavedBoostTime {
   private:
     void SaveRemainingTime() const override;
     void ShowOffer(int minutes);
+    // Marks the boost as running (telling the listeners when it was not) and shows its timer.
+    void StartBoost();
 };
 
 void RegisterPermanentProfitBoostType();

@@ -33,32 +33,11 @@ std::string ServiceError(const std::string& body) {
     return text;
 }
 
-void ReadBatchAnswer(const std::string& body, PutOutcome& outcome) {
-    const auto json = nlohmann::json::parse(body, nullptr, false);
-    if (!json.is_object()) {
-        outcome.succeeded = false;
-        outcome.error = "the answer is not a JSON object";
-        return;
-    }
-    if (const auto failed = json.find("FailedPutCount");
-        failed != json.end() && failed->is_number_unsigned()) {
-        outcome.failedPutCount = failed->get<std::size_t>();
-    }
-    const auto responses = json.find("RequestResponses");
-    if (responses == json.end() || !responses->is_array()) {
-        return;
-    }
-    for (std::size_t i = 0; i < responses->size(); ++i) {
-        const auto& entry = (*responses)[i];
-        if (!entry.is_object() || !entry.contains("ErrorCode")) {
-            continue;
-        }
-        RecordRejection rejection;
-        rejection.index = i;
-        rejection.errorCode = entry.value("ErrorCode", std::string());
-        rejection.errorMessage = entry.value("ErrorMessage", std::string());
-        outcome.rejections.push_back(std::move(rejection));
-    }
+// A member's text, or empty when it is absent or not a text (the answer comes from the network).
+std::string TextMember(const nlohmann::json& object, const char* key) {
+    const auto member = object.find(key);
+    return member != object.end() && member->is_string() ? member->get<std::string>()
+                                                         : std::string();
 }
 
 }  // namespace
@@ -169,6 +148,34 @@ void DeliveryStreamClient::Send(std::string_view operation, std::string body,
             done(outcome);
         }
     });
+}
+
+void DeliveryStreamClient::ReadBatchAnswer(const std::string& body, PutOutcome& outcome) {
+    const auto json = nlohmann::json::parse(body, nullptr, false);
+    if (!json.is_object()) {
+        outcome.succeeded = false;
+        outcome.error = "the answer is not a JSON object";
+        return;
+    }
+    if (const auto failed = json.find("FailedPutCount");
+        failed != json.end() && failed->is_number_unsigned()) {
+        outcome.failedPutCount = failed->get<std::size_t>();
+    }
+    const auto responses = json.find("RequestResponses");
+    if (responses == json.end() || !responses->is_array()) {
+        return;
+    }
+    for (std::size_t i = 0; i < responses->size(); ++i) {
+        const auto& entry = (*responses)[i];
+        if (!entry.is_object() || !entry.contains("ErrorCode") || entry["ErrorCode"].is_null()) {
+            continue;
+        }
+        RecordRejection rejection;
+        rejection.index = i;
+        rejection.errorCode = TextMember(entry, "ErrorCode");
+        rejection.errorMessage = TextMember(entry, "ErrorMessage");
+        outcome.rejections.push_back(std::move(rejection));
+    }
 }
 
 BatchPlan DeliveryStreamClient::PlanBatches(std::vector<std::string> records) {

@@ -81,6 +81,10 @@ class DeliveryStreamClient {
     // At most MaxRecordsPerCall records and MaxBytesPerCall bytes of record data per call; a
     // record over MaxRecordBytes goes in no call.
     [[nodiscard]] static BatchPlan PlanBatches(std::vector<std::string> records);
+    // Reads a successful PutRecordBatch answer into the outcome: its FailedPutCount and the
+    // rejected records. An answer that is not a JSON object fails the call; members of another
+    // kind than the service's are read as absent.
+    static void ReadBatchAnswer(const std::string& body, PutOutcome& outcome);
 
   private:
     void Send(std::string_view operation, std::string body, std::size_t recordCount,

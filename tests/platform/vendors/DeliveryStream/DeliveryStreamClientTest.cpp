@@ -69,4 +69,29 @@ TEST(DeliveryStreamClientTest, SignsTheTargetAndContentType) {
     }
 }
 
+TEST(DeliveryStreamClientTest, ReadsRejectionsFromAnAnswerOfAnyShapeWithoutThrowing) {
+    using Platform::DeliveryStream::PutOutcome;
+    PutOutcome outcome;
+    outcome.succeeded = true;
+    DeliveryStreamClient::ReadBatchAnswer(
+        R"({"FailedPutCount": 2, "RequestResponses": [{"RecordId": "a"},)"
+        R"( {"ErrorCode": "ServiceUnavailableException", "ErrorMessage": "slow down"},)"
+        R"( {"ErrorCode": 500, "ErrorMessage": ["odd"]}, {"ErrorCode": null}, 7]})",
+        outcome);
+    EXPECT_TRUE(outcome.succeeded);
+    EXPECT_EQ(outcome.failedPutCount, 2U);
+    ASSERT_EQ(outcome.rejections.size(), 2U);
+    EXPECT_EQ(outcome.rejections[0].index, 1U);
+    EXPECT_EQ(outcome.rejections[0].errorCode, "ServiceUnavailableException");
+    EXPECT_EQ(outcome.rejections[0].errorMessage, "slow down");
+    EXPECT_EQ(outcome.rejections[1].index, 2U);
+    EXPECT_EQ(outcome.rejections[1].errorCode, "");
+
+    PutOutcome garbled;
+    garbled.succeeded = true;
+    DeliveryStreamClient::ReadBatchAnswer("<html>", garbled);
+    EXPECT_FALSE(garbled.succeeded);
+    EXPECT_EQ(garbled.error, "the answer is not a JSON object");
+}
+
 }  // namespace
