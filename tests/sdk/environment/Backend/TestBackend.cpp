@@ -19,15 +19,6 @@ using Vorlin::Libs::JSON::JSONNodeRef;
 using Vorlin::Libs::JSON::JSONObject;
 using Vorlin::Services::GamingCloud::WorkspaceSettings;
 
-std::string Envelope(int status, const std::string& dataJson) {
-    return R"({"status":)" + std::to_string(status) + R"(,"data":)" + dataJson + "}";
-}
-
-std::string Refusal(int code, const std::string& message) {
-    return R"({"status":0,"errors":[{"code":)" + std::to_string(code) + R"(,"message":")" +
-           message + R"("}]})";
-}
-
 std::string EnvironmentOf(std::string_view host) {
     return host == WorkspaceSettings::ProductionHost() ? "production" : "stage";
 }
@@ -44,12 +35,26 @@ std::string FieldsJson(const TestBackend::Received& received) {
     return data->ToString();
 }
 
-std::string Field(const TestBackend::Received& received, const std::string& key) {
+}  // namespace
+
+std::string TestBackend::Envelope(int status, const std::string& dataJson) {
+    return R"({"status":)" + std::to_string(status) + R"(,"data":)" + dataJson + "}";
+}
+
+std::string TestBackend::Refusal(int code, const std::string& message) {
+    return R"({"status":0,"errors":[{"code":)" + std::to_string(code) + R"(,"message":")" +
+           message + R"("}]})";
+}
+
+std::string TestBackend::Field(const Received& received, const std::string& key) {
     const auto found = received.fields.find(key);
     return found == received.fields.end() ? std::string() : found->second;
 }
 
-}  // namespace
+void TestBackend::Route(const std::string& route, Handler handler) {
+    const std::lock_guard lock(mutex_);
+    handlers_.insert_or_assign(route, std::move(handler));
+}
 
 TestBackend::TestBackend(const std::filesystem::path& folder)
     : certificate_(folder / "backend.pem") {
@@ -276,6 +281,16 @@ TestBackend::Reply TestBackend::Answer(const Received& received) {
         if (const auto found = replies_.find(route); found != replies_.end()) {
             return found->second;
         }
+    }
+    Handler handler;
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto found = handlers_.find(route); found != handlers_.end()) {
+            handler = found->second;
+        }
+    }
+    if (handler) {
+        return handler(received);
     }
     if (route == "/application/get" || route == "/admin/application/get") {
         return {200, Envelope(1, R"({"application":)" + application + "}")};

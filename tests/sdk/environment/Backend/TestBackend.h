@@ -21,13 +21,15 @@
 //   /admin/application/update administrative routes; refused with 601 unless "token" is the
 //                             token of the server that receives it
 //   /application/get          {"application": {...}} for the "appSlug" field
-//   any other route           the reply set with SetReply, else HTTP 404
+//   any other route           the reply set with SetReply, else the handler set with Route,
+//                             else HTTP 404
 // GET requests (media files, tracking links) are answered from the files set with SetFile by
 // their whole path, else HTTP 404; they are recorded with the path as route and the query's
 // parameters as fields. A file set with cutShort announces its whole length and sends half.
 // Hold(route) keeps the replies of a route back until Release(route).
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,7 +79,19 @@ class TestBackend {
     [[nodiscard]] static std::string MemberToken(std::string_view host);
     [[nodiscard]] static std::string MemberId(std::string_view host);
 
+    // Answers a request; runs on a server thread, so a handler guards its own state.
+    using Handler = std::function<Reply(const Received&)>;
+
     void SetReply(const std::string& route, Reply reply);
+    // A stateful answer for one route (a reply set with SetReply still wins). Features keep
+    // their routes in classes of their own that install them here (see the *Routes files).
+    void Route(const std::string& route, Handler handler);
+
+    // The backend's answer texts: {"status": status, "data": data} and a refusal with one error.
+    [[nodiscard]] static std::string Envelope(int status, const std::string& dataJson);
+    [[nodiscard]] static std::string Refusal(int code, const std::string& message);
+    // A form field of a request ("" when absent).
+    [[nodiscard]] static std::string Field(const Received& received, const std::string& key);
     // Status 1 with the data object's JSON text.
     void SetData(const std::string& route, const std::string& dataJson);
     void SetFile(const std::string& path, Reply reply, bool cutShort = false);
@@ -106,6 +120,7 @@ class TestBackend {
     std::condition_variable changed_;
     bool stopping_ = false;
     std::map<std::string, Reply, std::less<>> replies_;
+    std::map<std::string, Handler, std::less<>> handlers_;
     std::set<std::string, std::less<>> held_;
     std::map<std::string, int, std::less<>> waiting_;
     std::vector<Received> received_;
