@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PrivateFolder.h"
 
 namespace Engine {
 namespace {
@@ -123,8 +124,7 @@ std::string DeviceIdentity::LoadOrCreate(const std::filesystem::path& dataFolder
     identifier = RandomHex(kBytes);
     try {
         std::error_code folderError;
-        fs::create_directories(dataFolder, folderError);
-        if (folderError) {
+        if (!CreatePrivateFolder(dataFolder, folderError)) {
             throw std::system_error(folderError, "cannot create " + dataFolder.string());
         }
         WriteIdentifier(dataFolder, identifier);

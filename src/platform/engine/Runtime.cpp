@@ -7,6 +7,7 @@
 
 #include "platform/engine/AssetError.h"
 #include "platform/engine/DeviceIdentity.h"
+#include "platform/engine/PrivateFolder.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SavedSettings.h"
@@ -88,8 +89,7 @@ void Runtime::ResolvePaths() {
     }
     dataFolder_ = options_.dataFolder.empty() ? DefaultDataFolder() : options_.dataFolder;
     std::error_code error;
-    std::filesystem::create_directories(dataFolder_, error);
-    if (error) {
+    if (!CreatePrivateFolder(dataFolder_, error)) {
         Debug::LogError("Cannot create the data folder " + dataFolder_.string() + ": " +
                         error.message());
     }

@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PrivateFolder.h"
 
 namespace Engine {
 namespace {
@@ -364,7 +365,7 @@ SavedSettings::SavedSettings(std::filesystem::path databaseFile)
     const std::string name = databaseFile_.string();
     std::error_code folderError;
     if (databaseFile_.has_parent_path()) {
-        fs::create_directories(databaseFile_.parent_path(), folderError);
+        (void)CreatePrivateFolder(databaseFile_.parent_path(), folderError);
     }
     if (folderError) {
         Debug::LogError("SavedSettings: cannot create the folder of " + name + ": " +

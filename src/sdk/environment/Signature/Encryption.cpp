@@ -118,6 +118,13 @@ bool InitFrom(SignatureState& state, const std::optional<std::filesystem::path>&
                                  std::string(Encryption::KeyVariable) + " and " +
                                  Encryption::DigitsVariable + ", or write " + file.string());
     }
+    // Like any reader of a private key: a file other users may read (or change) is not used.
+    const auto permissions = std::filesystem::status(file, ignored).permissions();
+    constexpr auto kShared = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+    if (!ignored && (permissions & kShared) != std::filesystem::perms::none) {
+        return Refuse(state, "request signature settings refused: " + file.string() +
+                                 " is accessible by other users; make it private (chmod 600)");
+    }
     std::ifstream in(file, std::ios::binary);
     // The parser's own messages may quote the file's bytes, so they are not passed on.
     const auto document = nlohmann::json::parse(in, nullptr, false);

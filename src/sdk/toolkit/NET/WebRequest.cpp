@@ -187,7 +187,8 @@ Platform::Promise<WebRequest::HeaderTable> WebRequest::DownloadHeaders(const std
 
 Platform::Promise<WebRequest::JSONObjectRef> WebRequest::DownloadJSON(const std::string& url) {
     return DownloadTextFile(url).Then([url](const std::string& text) -> JSONObjectRef {
-        ShellLog::Log(LogSource::Web, "Content : " + text);
+        // A body may carry tokens: its size is logged, never its text.
+        ShellLog::Log(LogSource::Web, "Content : " + std::to_string(text.size()) + " bytes");
         const JSONNodeRef parsed = JSONNode::Parse(text);
         if (!parsed) {
             throw std::runtime_error("Can't parse content at url : " + url);

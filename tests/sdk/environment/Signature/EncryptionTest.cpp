@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -30,10 +31,13 @@ class EncryptionTest : public SignatureTests::SignatureTest {
     }
 
     // Writes the settings file of the data folder.
-    void WriteSettings(const std::string& text) {
-        std::ofstream(Engine::Application::persistentDataPath() / Encryption::SettingsFileName,
-                      std::ios::binary | std::ios::trunc)
-            << text;
+    // Writes the settings file of the data folder, private to its owner unless told otherwise.
+    void WriteSettings(const std::string& text,
+                       std::filesystem::perms mode = std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_write) {
+        const auto file = Engine::Application::persistentDataPath() / Encryption::SettingsFileName;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        std::filesystem::permissions(file, mode);
     }
 
     // Whether any log line holds the text.
@@ -144,6 +148,24 @@ TEST_F(EncryptionTest, ReadsSettingsFromTheEnvironmentThenTheDataFolder) {
     }
 
     // The file in the data folder; the first signature reads it when nobody called Init.
+    WriteSettings(std::string(R"({"key": ")") + kTestKey + R"(", "digits": ")" + kTestDigits +
+                  R"("})");
+    Encryption::Reset();
+    EXPECT_EQ(Encryption::Encrypt("", kStamp), "Ke7kSfpYGTdyLjunPz3KnQ==");
+
+    // The same file readable by the group or by anybody is refused, and says why.
+    for (const auto extra :
+         {std::filesystem::perms::group_read, std::filesystem::perms::others_read}) {
+        WriteSettings(
+            std::string(R"({"key": ")") + kTestKey + R"(", "digits": ")" + kTestDigits + R"("})",
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | extra);
+        Encryption::Reset();
+        log().Clear();
+        EXPECT_FALSE(Encryption::Init());
+        EXPECT_TRUE(log().Contains(Engine::LogType::Error, "accessible by other users"));
+        EXPECT_FALSE(Logged(kTestKey));
+        EXPECT_THROW((void)Encryption::Encrypt("", kStamp), EncryptionException);
+    }
     WriteSettings(std::string(R"({"key": ")") + kTestKey + R"(", "digits": ")" + kTestDigits +
                   R"("})");
     Encryption::Reset();

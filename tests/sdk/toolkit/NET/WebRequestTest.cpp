@@ -265,7 +265,8 @@ TEST_F(WebRequestReplyTest, DownloadsTextHeadersAndDocuments) {
     const auto object = Await(WebRequest::DownloadJSON(Url("/reply/json")));
     ASSERT_TRUE(object.resolved()) << object.error;
     EXPECT_EQ((*object.value)["data"]["x"].ToInt(), 2);
-    EXPECT_TRUE(log().Contains(Engine::LogType::Log, R"(Content : {"status":1,"data":{"x":2}})"));
+    EXPECT_TRUE(log().Contains(Engine::LogType::Log, "Content : 27 bytes"));
+    EXPECT_FALSE(log().Contains(Engine::LogType::Log, R"("x":2)")) << "the body is never logged";
 
     const auto array = Await(WebRequest::DownloadJSON(Url("/reply/array")));
     ASSERT_TRUE(array.resolved()) << array.error;
