@@ -13,7 +13,7 @@ deps:
 	@scripts/deps.sh
 
 $(RELEASE)/build.ninja: | deps
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUNMERE_TESTS=OFF
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUNMERE_TESTS=OFF -DDUNMERE_WERROR=ON
 
 build: deps $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS)
@@ -22,7 +22,7 @@ run: build
 	$(RELEASE)/apps/dunmere/dunmere $(ARGS)
 
 $(TESTBUILD)/build.ninja: | deps
-	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMERE_SANITIZE=ON -DDUNMERE_TESTS=ON
+	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMERE_SANITIZE=ON -DDUNMERE_TESTS=ON -DDUNMERE_WERROR=ON
 
 test: deps $(TESTBUILD)/build.ninja
 	cmake --build $(TESTBUILD) -j $(JOBS)
@@ -33,7 +33,7 @@ test: deps $(TESTBUILD)/build.ninja
 
 # The same tests under ThreadSanitizer.
 $(TSANBUILD)/build.ninja: | deps
-	cmake -S . -B $(TSANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMERE_TSAN=ON -DDUNMERE_TESTS=ON
+	cmake -S . -B $(TSANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMERE_TSAN=ON -DDUNMERE_TESTS=ON -DDUNMERE_WERROR=ON
 
 tsan: deps $(TSANBUILD)/build.ninja
 	cmake --build $(TSANBUILD) -j $(JOBS)
@@ -48,7 +48,7 @@ fuzz: deps $(FUZZBUILD)/build.ninja
 	cmake --build $(FUZZBUILD) --target fuzz-run
 
 $(BENCHBUILD)/build.ninja: | deps
-	cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUNMERE_TESTS=OFF -DDUNMERE_BENCH=ON
+	cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUNMERE_TESTS=OFF -DDUNMERE_BENCH=ON -DDUNMERE_WERROR=ON
 
 bench: deps $(BENCHBUILD)/build.ninja
 	cmake --build $(BENCHBUILD) -j $(JOBS)

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-    libssl-dev libcurl4-openssl-dev libsqlite3-dev libgmp-dev libglm-dev
+    libssl-dev libicu-dev libcurl4-openssl-dev libsqlite3-dev libgmp-dev libglm-dev
     nlohmann-json3-dev libpugixml-dev libmcrypt-dev libcli11-dev
     libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libcpp-httplib-dev libstb-dev
     libgtest-dev libgmock-dev libbenchmark-dev

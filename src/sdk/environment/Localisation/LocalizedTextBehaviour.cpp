@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/ui/UI.h"
+#include "sdk/environment/Localisation/LanguageConverter.h"
 #include "sdk/environment/Localisation/LocalizedTranslate.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -59,7 +60,8 @@ void LocalizedTextBehaviour::UpdateText() {
     if (UsesEndedValue) {
         shown = FillEndedValue(shown, _endedValue);
     }
-    shown = ApplyTextCase(shown, CaseType);
+    // The case changes by the rules of the language the texts are shown in.
+    shown = ApplyTextCase(shown, CaseType, LanguageConverter::GetSystemLanguageFormated());
     if (isText) {
         text_->SetText(std::move(shown));
     } else {

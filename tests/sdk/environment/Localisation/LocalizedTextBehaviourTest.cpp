@@ -25,7 +25,8 @@ using Vorlin::Services::Localization::TEXTCASE_TYPE;
 constexpr const char* kFile = R"({
     "score": {"en": "Score: {0}", "fr": "Score : {0} points"},
     "raw": {"en": "100% of %s and %n, {1} {0}{0}"},
-    "title": {"en": "Élan vital", "fr": "été à Ÿpres"}
+    "title": {"en": "Élan vital", "fr": "été à Ÿpres"},
+    "city": {"en": "Visit istanbul", "tr": "istanbul'u ziyaret et"}
 })";
 
 class LocalizedTextBehaviourTest : public LocalisationTest {
@@ -76,19 +77,28 @@ TEST_F(LocalizedTextBehaviourTest, FillsOnlyThePlaceholderAndChangesCase) {
     struct Case {
         const char* text;
         TEXTCASE_TYPE caseType;
+        const char* culture;
         const char* shown;
     };
     for (const Case& c : {
-             Case{"Élan vital", TEXTCASE_TYPE::UPPER_CASE, "ÉLAN VITAL"},
-             Case{"été à Ÿpres", TEXTCASE_TYPE::LOWER_CASE, "été à ÿpres"},
-             Case{"été à ÿpres", TEXTCASE_TYPE::UPPER_CASE, "ÉTÉ À ŸPRES"},
-             Case{"Straße Łódź", TEXTCASE_TYPE::UPPER_CASE, "STRAßE ŁÓDŹ"},
-             Case{"Привет Ёж", TEXTCASE_TYPE::UPPER_CASE, "ПРИВЕТ ЁЖ"},
-             Case{"ΚΑΛΗΜΈΡΑ", TEXTCASE_TYPE::LOWER_CASE, "καλημέρα"},
-             Case{"Mixed 日本", TEXTCASE_TYPE::ORIGINAL_CASE, "Mixed 日本"},
-             Case{"bad \xC3 byte \xFF", TEXTCASE_TYPE::UPPER_CASE, "BAD \xC3 BYTE \xFF"},
+             Case{"Élan vital", TEXTCASE_TYPE::UPPER_CASE, "fr", "ÉLAN VITAL"},
+             Case{"été à Ÿpres", TEXTCASE_TYPE::LOWER_CASE, "fr", "été à ÿpres"},
+             Case{"été à ÿpres", TEXTCASE_TYPE::UPPER_CASE, "fr", "ÉTÉ À ŸPRES"},
+             Case{"Straße Łódź", TEXTCASE_TYPE::UPPER_CASE, "de", "STRASSE ŁÓDŹ"},
+             Case{"Привет Ёж", TEXTCASE_TYPE::UPPER_CASE, "ru", "ПРИВЕТ ЁЖ"},
+             Case{"ΚΑΛΗΜΈΡΑ", TEXTCASE_TYPE::LOWER_CASE, "el", "καλημέρα"},
+             // Greek: the final sigma, and capitals without accents.
+             Case{"ΟΔΥΣΣΕΥΣ", TEXTCASE_TYPE::LOWER_CASE, "el", "οδυσσευς"},
+             Case{"καλημέρα", TEXTCASE_TYPE::UPPER_CASE, "el", "ΚΑΛΗΜΕΡΑ"},
+             // Turkish dotted and dotless i, against the rules common to other languages.
+             Case{"istanbul ılık", TEXTCASE_TYPE::UPPER_CASE, "tr", "İSTANBUL ILIK"},
+             Case{"İSTANBUL IŞIK", TEXTCASE_TYPE::LOWER_CASE, "tr", "istanbul ışık"},
+             Case{"istanbul", TEXTCASE_TYPE::UPPER_CASE, "en", "ISTANBUL"},
+             Case{"Mixed 日本", TEXTCASE_TYPE::ORIGINAL_CASE, "ja", "Mixed 日本"},
+             Case{"bad \xC3 byte \xFF", TEXTCASE_TYPE::UPPER_CASE, "", "BAD \xC3 BYTE \xFF"},
          }) {
-        EXPECT_EQ(ApplyTextCase(c.text, c.caseType), c.shown) << c.text;
+        EXPECT_EQ(ApplyTextCase(c.text, c.caseType, c.culture), c.shown)
+            << c.text << " in " << c.culture;
     }
 }
 
@@ -101,6 +111,18 @@ TEST_F(LocalizedTextBehaviourTest, PutsTheValueInBeforeTheCaseChange) {
     Step();
     behaviour->SetEndedValue("ok");
     EXPECT_EQ(text->text(), "100% OF %S AND %N, {1} OKOK");
+}
+
+TEST_F(LocalizedTextBehaviourTest, ChangesCaseByTheRulesOfTheShownLanguage) {
+    ASSERT_NE(Load("texts.json", kFile), nullptr);
+    Text* text = nullptr;
+    auto* behaviour = Label("city", &text);
+    behaviour->CaseType = TEXTCASE_TYPE::UPPER_CASE;
+    Step();
+    EXPECT_EQ(text->text(), "VISIT ISTANBUL");
+    SetSystemLanguage("Turkish");
+    behaviour->UpdateText();
+    EXPECT_EQ(text->text(), "İSTANBUL'U ZİYARET ET");
 }
 
 TEST_F(LocalizedTextBehaviourTest, KeepsTheSceneTextWithoutATable) {
