@@ -41,6 +41,12 @@ JSONObjectRef MemberSession::ToJSON() const {
     return json;
 }
 
+std::string MemberSession::ToString() const {
+    return "[MemberSession: Environment=" + WorkspaceSettings::EnvironmentName(Environment) +
+           ", DeviceId=" + DeviceId + ", Id=" + Id.value_or("") +
+           ", Token=" + (Token ? "***" : "") + ", IsOpen=" + (IsOpen() ? "True" : "False") + "]";
+}
+
 void MemberSession::Close() {
     Id.reset();
     Token.reset();

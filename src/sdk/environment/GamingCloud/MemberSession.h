@@ -24,6 +24,9 @@ class MemberSession final : public Libs::JSON::JSONBasedClass {
     void Init(const Libs::JSON::JSONObjectRef& json) override;
     // "id", "token" and "deviceId", each only when set.
     [[nodiscard]] Libs::JSON::JSONObjectRef ToJSON() const override;
+    // "[MemberSession: Environment=STAGE, DeviceId=..., Id=..., Token=***, IsOpen=True]": the
+    // token is masked (an empty text while there is none), so the text is safe to log.
+    [[nodiscard]] std::string ToString() const override;
 
     // Init with the data of a login or creation reply.
     void Open(const Libs::JSON::JSONObjectRef& json) { Init(json); }

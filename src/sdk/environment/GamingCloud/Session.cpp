@@ -72,7 +72,7 @@ Libs::JSON::JSONObjectRef Session::ToJSON() const {
 std::string Session::ToString() const {
     const auto flag = [](bool value) { return value ? "True" : "False"; };
     return "[Session: DeviceId=" + DeviceId + ", Id=" + Id.value_or("") +
-           ", Token=" + Token.value_or("") + ", Now=" + Now.value_or("") +
+           ", Token=" + (Token ? "***" : "") + ", Now=" + Now.value_or("") +
            ", IsAnonymous=" + flag(IsAnonymous) + ", IsOpen=" + flag(IsOpen()) + "]";
 }
 

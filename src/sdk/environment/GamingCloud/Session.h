@@ -38,7 +38,8 @@ class Session final : public Libs::JSON::JSONBasedClass {
     void Init(const Libs::JSON::JSONObjectRef& json, bool isReload);
     // "deviceId", "id", "token", "now", "isAnonymous", in this order; absent values left out.
     [[nodiscard]] Libs::JSON::JSONObjectRef ToJSON() const override;
-    // "[Session: DeviceId=..., Id=..., Token=..., Now=..., IsAnonymous=True, IsOpen=False]".
+    // "[Session: DeviceId=..., Id=..., Token=..., Now=..., IsAnonymous=True, IsOpen=False]", the
+    // token masked as "***" (this text may reach a log line; the token must not).
     [[nodiscard]] std::string ToString() const override;
 
     // Stores the session under "UserSession", with no expiry.

@@ -232,6 +232,33 @@ void TestBackend::Handle(const httplib::Request& request, httplib::Response& res
     response.set_content(reply.body, "application/json");
 }
 
+TestBackend::Reply TestBackend::AnswerMember(const Received& received) {
+    const std::string mail = Field(received, "mail");
+    const std::string password = Field(received, "password");
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto found = replies_.find(received.route); found != replies_.end()) {
+            return found->second;
+        }
+        auto& known = members_[received.host];
+        known.try_emplace(kMemberMail, kMemberPassword);
+        if (received.route == "/admin/member/create") {
+            if (!known.try_emplace(mail, password).second) {
+                return {200, Refusal(200, "Mail already used")};
+            }
+        }
+        const auto member = known.find(mail);
+        if (member == known.end()) {
+            return {200, Refusal(302, "User not found")};
+        }
+        if (member->second != password) {
+            return {200, Refusal(600, "Wrong password")};
+        }
+    }
+    return {200, Envelope(1, R"({"id":")" + MemberId(received.host) + R"(","token":")" +
+                                 MemberToken(received.host) + R"("})")};
+}
+
 TestBackend::Reply TestBackend::Answer(const Received& received) {
     const std::string& route = received.route;
     if (route == "/public/echo") {
@@ -264,8 +291,7 @@ TestBackend::Reply TestBackend::Answer(const Received& received) {
         return {500, "{}"};
     }
     if (route == "/admin/member/login" || route == "/admin/member/create") {
-        return {200, Envelope(1, R"({"id":")" + MemberId(received.host) + R"(","token":")" +
-                                     MemberToken(received.host) + R"("})")};
+        return AnswerMember(received);
     }
     if (route.starts_with("/admin/")) {
         if (Field(received, "token") != MemberToken(received.host)) {

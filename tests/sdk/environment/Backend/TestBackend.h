@@ -15,8 +15,13 @@
 //   /public/error/notjson     a body that is not JSON
 //   /public/error/500         HTTP 500
 //   /public/error/slow        held until the backend stops (beyond any time-out)
-//   /admin/member/login, /admin/member/create
-//                             the member of the server's environment: {"id", "token"}
+//   /admin/member/create      registers "mail" with "password" on the receiving server (200
+//                             ID_ALREADY_USED for a known mail), then answers as a login
+//   /admin/member/login       for a member known to the receiving server, with its password:
+//                             the member of the server's environment, {"id", "token"}; else
+//                             302 USER_NOT_FOUND or 600 WRONG_PASSWORD. Every server knows
+//                             kMemberMail with kMemberPassword from the start. A reply set
+//                             with SetReply answers instead.
 //   /admin/member/get/applications, /admin/application/get, /admin/application/create,
 //   /admin/application/update administrative routes; refused with 601 unless "token" is the
 //                             token of the server that receives it
@@ -75,6 +80,9 @@ class TestBackend {
     // Removes the host from the transport's map: requests for it fail as a failed look-up.
     static void Unreachable(Engine::WebTransport& transport, std::string_view host);
 
+    // The administrative member every server knows from the start (harmless test values).
+    static constexpr const char* kMemberMail = "developer@dunmere.test";
+    static constexpr const char* kMemberPassword = "member-password";
     // The member token each server expects on administrative routes.
     [[nodiscard]] static std::string MemberToken(std::string_view host);
     [[nodiscard]] static std::string MemberId(std::string_view host);
@@ -114,6 +122,9 @@ class TestBackend {
     };
     std::map<std::string, File, std::less<>> files_;
     Reply Answer(const Received& received);
+    // The member routes: accounts by server host and mail, holding the password.
+    Reply AnswerMember(const Received& received);
+    std::map<std::string, std::map<std::string, std::string>, std::less<>> members_;
 
     std::filesystem::path certificate_;
     mutable std::mutex mutex_;

@@ -199,7 +199,7 @@ TEST_F(ProfileTest, SessionStartsFromItsStoredEntry) {
     EXPECT_TRUE(open->IsOpen());
     EXPECT_FALSE(open->IsAnonymous);
     EXPECT_EQ(open->ToString(), "[Session: DeviceId=" + open->DeviceId +
-                                    ", Id=p-7, Token=t, Now=, IsAnonymous=False, IsOpen=True]");
+                                    ", Id=p-7, Token=***, Now=, IsAnonymous=False, IsOpen=True]");
     const std::string device = open->DeviceId;
     Account::Logout();
     Restart();
