@@ -5,32 +5,9 @@
 
 #include "platform/engine/FileText.h"
 #include "platform/engine/Log.h"
+#include "sdk/toolkit/Extensions/TextReplace.h"
 
 namespace Shell::Tools::Class {
-
-namespace {
-
-// Every occurrence of pattern replaced by value, left to right, never looking into what was put
-// in. An empty pattern matches nothing.
-std::string ReplaceAll(const std::string& text, const std::string& pattern,
-                       const std::string& value) {
-    if (pattern.empty()) {
-        return text;
-    }
-    std::string result;
-    result.reserve(text.size());
-    std::size_t from = 0;
-    for (std::size_t found = text.find(pattern); found != std::string::npos;
-         found = text.find(pattern, from)) {
-        result.append(text, from, found - from);
-        result += value;
-        from = found + pattern.size();
-    }
-    result.append(text, from, std::string::npos);
-    return result;
-}
-
-}  // namespace
 
 std::string TemplateString::Placeholder(const std::string& key) {
     return "{{" + key + "}}";
@@ -41,7 +18,8 @@ std::string TemplateString::replace(std::string input, const TemplateReplacement
     for (const auto& [key, value] : replacement) {
         const std::string pattern = templatePredica ? templatePredica(key) : Placeholder(key);
         Engine::Debug::Log("replacement string " + pattern);
-        input = ReplaceAll(input, pattern, value.value_or(std::string()));
+        input =
+            Vorlin::Tools::Extensions::ReplaceAll(input, pattern, value.value_or(std::string()));
     }
     return input;
 }

@@ -21,6 +21,8 @@ namespace {
 
 struct EncryptionState {
     std::mutex mutex;
+    // The cipher library's module loading is not known to be thread-safe: one cipher at a time.
+    std::mutex cipherMutex;
     VorlinEncryption::PassPhraseSource source;
     std::string description;
 };
@@ -190,7 +192,10 @@ std::string VorlinEncryption::Encrypt(std::string_view plainText) {
     std::vector<std::uint8_t> blocks(plainText.begin(), plainText.end());
     const std::size_t padding = BlockSize - blocks.size() % BlockSize;
     blocks.insert(blocks.end(), padding, static_cast<std::uint8_t>(padding));
-    BlockCipher(key, vector).Encrypt(blocks);
+    {
+        const std::lock_guard lock(State().cipherMutex);
+        BlockCipher(key, vector).Encrypt(blocks);
+    }
 
     std::vector<std::uint8_t> stored;
     stored.reserve(SaltSize + VectorSize + blocks.size());
@@ -217,7 +222,10 @@ std::string VorlinEncryption::Decrypt(std::string_view cipherText) {
     Key key = DeriveKey(phrase.text(), bytes.first(SaltSize));
     const KeyWiper wiper{key};
     std::vector<std::uint8_t> blocks(stored->begin() + SaltSize + VectorSize, stored->end());
-    BlockCipher(key, bytes.subspan(SaltSize, VectorSize)).Decrypt(blocks);
+    {
+        const std::lock_guard lock(State().cipherMutex);
+        BlockCipher(key, bytes.subspan(SaltSize, VectorSize)).Decrypt(blocks);
+    }
 
     const std::size_t padding = blocks.back();
     bool padded = padding >= 1 && padding <= BlockSize;
