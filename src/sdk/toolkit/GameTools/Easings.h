@@ -5,6 +5,10 @@
 //
 //   const float eased = Easings::Interpolate(0.5f, Easings::EasingFunctions::QuadraticEaseIn);
 #include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/FieldTraits.h"
 
 namespace Vorlin::Services::GameTools {
 
@@ -86,3 +90,62 @@ class Easings {
 };
 
 }  // namespace Vorlin::Services::GameTools
+
+// By name in scene data, settings and log lines.
+template <>
+struct Engine::EnumNames<Vorlin::Services::GameTools::Easings::EasingFunctions> {
+    static constexpr bool defined = true;
+    static std::vector<
+        std::pair<Vorlin::Services::GameTools::Easings::EasingFunctions, const char*>>
+    Names() {
+        return {
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::Linear, "Linear"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::QuadraticEaseIn,
+             "QuadraticEaseIn"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::QuadraticEaseOut,
+             "QuadraticEaseOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::QuadraticEaseInOut,
+             "QuadraticEaseInOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::CubicEaseIn, "CubicEaseIn"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::CubicEaseOut, "CubicEaseOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::CubicEaseInOut,
+             "CubicEaseInOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::QuarticEaseIn, "QuarticEaseIn"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::QuarticEaseOut,
+             "QuarticEaseOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::QuarticEaseInOut,
+             "QuarticEaseInOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::QuinticEaseIn, "QuinticEaseIn"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::QuinticEaseOut,
+             "QuinticEaseOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::QuinticEaseInOut,
+             "QuinticEaseInOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::SineEaseIn, "SineEaseIn"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::SineEaseOut, "SineEaseOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::SineEaseInOut, "SineEaseInOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::CircularEaseIn,
+             "CircularEaseIn"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::CircularEaseOut,
+             "CircularEaseOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::CircularEaseInOut,
+             "CircularEaseInOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::ExponentialEaseIn,
+             "ExponentialEaseIn"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::ExponentialEaseOut,
+             "ExponentialEaseOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::ExponentialEaseInOut,
+             "ExponentialEaseInOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::ElasticEaseIn, "ElasticEaseIn"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::ElasticEaseOut,
+             "ElasticEaseOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::ElasticEaseInOut,
+             "ElasticEaseInOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::BackEaseIn, "BackEaseIn"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::BackEaseOut, "BackEaseOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::BackEaseInOut, "BackEaseInOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::BounceEaseIn, "BounceEaseIn"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::BounceEaseOut, "BounceEaseOut"},
+            {Vorlin::Services::GameTools::Easings::EasingFunctions::BounceEaseInOut,
+             "BounceEaseInOut"}};
+    }
+};

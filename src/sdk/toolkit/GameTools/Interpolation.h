@@ -6,6 +6,10 @@
 //   const float x = Interpolation::Lerp(elapsed, 0.0f, 100.0f, param);
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/FieldTraits.h"
 
 namespace Vorlin::Tools::Extensions {
 
@@ -82,3 +86,30 @@ class Interpolation {
 };
 
 }  // namespace Vorlin::Tools::Extensions
+
+// By name in scene data, settings and log lines.
+template <>
+struct Engine::EnumNames<Vorlin::Tools::Extensions::Interpolation::Type> {
+    static constexpr bool defined = true;
+    static std::vector<std::pair<Vorlin::Tools::Extensions::Interpolation::Type, const char*>>
+    Names() {
+        return {{Vorlin::Tools::Extensions::Interpolation::Type::Lin, "Lin"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Sin, "Sin"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Cos, "Cos"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Exp, "Exp"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Smooth, "Smooth"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Smoother, "Smoother"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Boing, "Boing"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Circle, "Circle"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Swing, "Swing"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::SwingIn, "SwingIn"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::SwingOut, "SwingOut"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::BounceOut, "BounceOut"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::CircleOut, "CircleOut"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Exp10Out, "Exp10Out"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Swing4Out, "Swing4Out"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::SinOut, "SinOut"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Swing8Out, "Swing8Out"},
+                {Vorlin::Tools::Extensions::Interpolation::Type::Swing6Out, "Swing6Out"}};
+    }
+};
