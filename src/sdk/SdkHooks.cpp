@@ -6,11 +6,13 @@
 #include "sdk/environment/GamingCloud/User.h"
 #include "sdk/environment/Rating/RatingPopUp.h"
 #include "sdk/environment/SDK/SDK.h"
+#include "sdk/environment/Settings/ServiceSettings.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/Events/PopupEvents.h"
 #include "sdk/services/Analytics/Providers/VendorProviders.h"
 #include "sdk/shop/ShopSDK.h"
 #include "sdk/tooling/BuildTeam.h"
+#include "sdk/toolkit/Encryption/VorlinEncryption.h"
 
 namespace Vorlin {
 
@@ -29,6 +31,11 @@ void InstallSdkHooks() {
     // The application selection's two hooks (deselect: the shop; select: the build team).
     Services::Shop::ShopSDK::Register();
     Services::Tooling::BuildTeam::Register();
+
+    // The string cipher's pass phrase: a service setting of the application, with no default.
+    Shell::Tools::Encryption::VorlinEncryption::SetPassPhraseSource(
+        [] { return Environment::ServiceSettings::Read("encryption_pass_phrase"); },
+        Environment::ServiceSettings::Describe({"encryption_pass_phrase"}));
 
     // The meta-game services started by SDK::InitServices, in its order. Each higher-layer
     // service fills in its own steps here when it lands: the achievements controller's
