@@ -10,6 +10,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/graphics/Texture.h"
+#include "platform/engine/util/Base64.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/Ranking/RankLine.h"
 
@@ -209,11 +211,15 @@ class RankRowsTest : public RanksTest {
           "components": [{"type": "YourController", "fields": {"yourLine": {"ref": 3}}}],
           "children": [{"name": "Row", "components": [{"type": "PodiumElement", "id": 3,
             "fields": {
-              "Fields": {"UserName": {"ref": 5}, "Score": {"ref": 6}, "Position": {"ref": 7}},
+              "Fields": {"Profile": {"ref": 9}, "UserName": {"ref": 5}, "Score": {"ref": 6},
+                         "Position": {"ref": 7}},
               "colors": {"Gold": [1, 0.8, 0], "Grey": [0.5, 0.5, 0.5], "Coper": [0.7, 0.4, 0.2],
                          "MySelf": [0, 0.6, 1]},
               "Complement": {"ref": 8}}}],
             "children": [
+              {"name": "Picture", "components": [
+                {"type": "RectTransform", "fields": {"sizeDelta": [4, 4]}},
+                {"type": "Image", "id": 9}]},
               {"name": "Name", "components": [{"type": "Text", "id": 5}]},
               {"name": "Score", "components": [{"type": "Text", "id": 6}]},
               {"name": "Position", "components": [{"type": "Text", "id": 7}]},
@@ -265,6 +271,26 @@ TEST_F(RankRowsTest, RowsShowRankNameAndTheColourOfTheirPlaceOrOfThePlayer) {
     EXPECT_EQ(row->Complement->text(), "pts");
     Step();
     EXPECT_FALSE(row->ProfileSprite());
+}
+
+TEST_F(RankRowsTest, ThePictureCoversTheProfileImageAndAMissingOneKeepsThePrevious) {
+    Engine::Texture2D texture(8, 4);
+    const auto png = texture.EncodeToPNG();
+    Ship("medias/media.example/faces/ana.json",
+         R"([{"suffix": "", "image64": ")" +
+             Engine::Base64Encode(std::string(png->begin(), png->end())) + R"("}])");
+    row->Init(
+        Entry(
+            R"({"id":"p2","username":"ana","photo":{"url":"https://media.example/faces/ana.png"}})"),
+        2);
+    ASSERT_TRUE(StepUntil([&] { return row->ProfileSprite() != nullptr; }));
+    // Scaled by the larger ratio (4 / 4) and cut to the image's square.
+    EXPECT_EQ(row->ProfileSprite()->rect(), Engine::Rect(0, 0, 4, 4));
+    const auto shown = row->ProfileSprite();
+
+    row->Init(Entry(R"({"id":"p3","username":"bob"})"), 3);
+    Step(3);
+    EXPECT_EQ(row->ProfileSprite(), shown);
 }
 
 TEST_F(RankRowsTest, EntriesWithoutIdAreNotThePlayersOwnWithoutASession) {

@@ -92,12 +92,17 @@ TEST_F(GlobalAppManagerTest, WithoutTheRunningAppTheBackendIsAskedAgainAndFailur
 
     backend().SetReply("/application/get/hub",
                        {200, BackendTests::TestBackend::Refusal(500, "down")});
-    GlobalAppManager::ResetBackendRoute();
-    // In the offline account mode the hub stays empty: refused on the device.
-    EXPECT_EQ(Settle(GlobalAppManager::InitApps()).message(), "OFFLINE SELECTED");
-    GlobalAppManager::SetBackendRoute(&SocialRoutes::PostWithoutAccount);
     EXPECT_EQ(Settle(GlobalAppManager::GetThisApp("x")).message(), "down");
+    // The other apps came with the first answer and are kept.
+    EXPECT_EQ(Slugs(*Settle(GlobalAppManager::GetOtherApps("x")).value), "quarry ");
     EXPECT_EQ(backend().Hits("/application/get/hub"), 3);
+}
+
+TEST_F(GlobalAppManagerTest, InTheOfflineAccountModeTheHubStaysEmpty) {
+    GlobalAppManager::ResetBackendRoute();
+    EXPECT_EQ(Settle(GlobalAppManager::GetOtherApps("x")).message(), "OFFLINE SELECTED");
+    EXPECT_FALSE(GlobalAppManager::apps());
+    EXPECT_EQ(backend().Hits("/application/get/hub"), 0);
 }
 
 TEST_F(GlobalAppManagerTest, ATapOnARowReportsTheAppAndOpensItsLink) {
