@@ -7,8 +7,9 @@
 //   Friendship::ImportAllFacebookFriends(false);   // graph "/me/friends?fields=id", then the
 //   backend
 //
-// Every request goes through the request layer with the player's account, so in the offline
-// account mode each one is refused with the SDK start-up's error. Main thread only.
+// Every request goes through the request layer with the player's account; in the offline account
+// mode the SDK start-up with the account fails, so each one is refused with its error. Main
+// thread only.
 #include <functional>
 #include <string>
 #include <vector>

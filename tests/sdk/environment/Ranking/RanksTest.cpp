@@ -166,6 +166,13 @@ TEST_F(RanksTest, ASignedScoreReachesTheBoardAndEveryCachedPageGoes) {
     backend().SetReply("/ranking/send/score", {200, TestBackend::Refusal(713, "Wrong score key")});
     EXPECT_EQ(Settle(Ranks::Send(5, "weekly")).message(), "Wrong score key");
     EXPECT_FALSE(Cached("RANKS_weekly_global"));
+
+    // Without signature settings no score key can be made: refused before anything is sent.
+    Vorlin::Services::DevTools::Encryption::Reset();
+    const auto unsigned_ = Settle(Ranks::Send(7, "weekly"));
+    EXPECT_FALSE(unsigned_.value);
+    EXPECT_FALSE(unsigned_.message().empty());
+    EXPECT_EQ(backend().Hits("/ranking/send/score"), 2);
 }
 
 TEST_F(RanksTest, InTheOfflineAccountModeBoardsComeOnlyFromTheCache) {
