@@ -2,12 +2,14 @@
 
 #include "platform/PlatformTypes.h"
 #include "sdk/environment/Localisation/LocalizedTextBehaviour.h"
+#include "sdk/environment/Ranking/RankLine.h"
 #include "sdk/environment/SDK/VorlinSplashscreen.h"
 #include "sdk/environment/Workspace/ApplicationSettings.h"
 #include "sdk/services/Analytics/AnalyticsProviderConfig.h"
 #include "sdk/services/Analytics/AnalyticsTestScript.h"
 #include "sdk/services/CrossPromotion/CrossPromotionManager.h"
 #include "sdk/services/GDPR/GDPRTypes.h"
+#include "sdk/services/Hub/AppLineBehaviour.h"
 #include "sdk/services/Monetization/Ads/BannerBackgroundBehaviour.h"
 #include "sdk/services/Monetization/MonetizationConfig.h"
 #include "sdk/services/Staff/VorlinerChecker.h"
@@ -33,6 +35,7 @@ void RegisterSdkTypes() {
     Services::GamingCloud::RegisterApplicationSettingsType();
     Services::Localization::RegisterLocalisationTypes();
     RegisterSplashscreenTypes();
+    Services::GamingCloud::RegisterRankingTypes();
 
     // Services. The consent types come before the monetization settings that hold a GDPRConfig.
     Services::ExternalServices::GDPR::RegisterGDPRTypes();
@@ -41,6 +44,7 @@ void RegisterSdkTypes() {
     Services::ExternalServices::Analytics::RegisterAnalyticsTypes();
     Services::ExternalServices::VorlinerChecker::RegisterVorlinerCheckerTypes();
     Services::MetaGame::CrossPromotion::RegisterCrossPromotionTypes();
+    Services::MetaGame::Hub::RegisterHubTypes();
 
     // The analytics sample scene's component.
     Shell::Template::Analytics::RegisterAnalyticsSampleTypes();

@@ -7,6 +7,8 @@
 #include "platform/engine/Application.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/GamingCloud/RecordFields.h"
+#include "sdk/environment/Media/Media.h"
+#include "sdk/environment/Request/VorlinError.h"
 #include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -281,6 +283,18 @@ bool User::Update(const Libs::JSON::JSONRef<JSONBasedClass>& other, bool doSave)
         Save();
     }
     return changed;
+}
+
+Platform::Promise<std::shared_ptr<Engine::Sprite>> User::ProfilePicture() const {
+    if (PictureUrl) {
+        return Medias::Media::DownloadProfilePicture(*PictureUrl);
+    }
+    if (FacebookId) {
+        return Medias::Media::DownloadProfilePictureFacebook(*FacebookId);
+    }
+    return Platform::Promise<std::shared_ptr<Engine::Sprite>>::Rejected(
+        DevTools::Request::VorlinError(DevTools::Request::ERROR_STATUS::FORBIDDEN_ACTION,
+                                       "Can't find url."));
 }
 
 void User::Save() {

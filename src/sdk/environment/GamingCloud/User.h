@@ -10,9 +10,11 @@
 // Dates are stored in ISO 8601 form ("2026-01-01T10:30:00Z"), which reads the same under any
 // system language; older general date texts are still read.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/engine/graphics/Sprite.h"
 #include "platform/promise/Promise.h"
 #include "sdk/environment/GamingCloud/Wallet.h"
 #include "sdk/environment/Save/DateTime.h"
@@ -54,6 +56,10 @@ class User : public Libs::JSON::JSONBasedClass {
     virtual void Save();
 
     [[nodiscard]] bool IsFacebook() const { return FacebookId.has_value(); }
+
+    // The player's picture: from PictureUrl when set, else the social network's picture of
+    // FacebookId; rejected with FORBIDDEN_ACTION "Can't find url." when there is neither.
+    [[nodiscard]] Platform::Promise<std::shared_ptr<Engine::Sprite>> ProfilePicture() const;
 
     std::optional<std::string> Id;
     std::optional<std::string> FirstName;

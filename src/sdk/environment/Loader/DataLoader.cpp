@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "sdk/environment/SDK/AccountMode.h"
@@ -16,6 +17,8 @@ using Libs::JSON::JSONObject;
 using Libs::JSON::JSONObjectRef;
 
 namespace {
+
+using RoadState = Tools::ProcessState<DataLoader::OnlineRoad>;
 
 std::unique_ptr<Request::RequestsPool>& Pool() {
     return Tools::ProcessState<std::unique_ptr<Request::RequestsPool>, &DataLoader::Reset,
@@ -36,8 +39,17 @@ void DataLoader::Reset() {
     Pool().reset();
 }
 
+void DataLoader::SetRoad(OnlineRoad road) {
+    RoadState::Get() = std::move(road);
+}
+
+void DataLoader::ResetRoad() {
+    RoadState::Get() = nullptr;
+}
+
 bool DataLoader::MayGoOnline(const std::string& route, bool adminUse) {
-    return adminUse || route.find("public") != std::string::npos || !AccountMode::IsOffline();
+    return RoadState::Get() || adminUse || route.find("public") != std::string::npos ||
+           !AccountMode::IsOffline();
 }
 
 Platform::Promise<bool> DataLoader::FlushRequestsPool(bool isSDKInit) {
@@ -56,6 +68,9 @@ Platform::Promise<APIResponseRef> DataLoader::PostOnline(const std::string& rout
                                                          bool poolRequest, bool needSDKInitialized,
                                                          const FormFileRef& file) {
     auto post = [=]() {
+        if (const OnlineRoad road = RoadState::Get()) {
+            return road(route, parameters, useAppSlug, adminUse, needSDKInitialized, file);
+        }
         return adminUse
                    ? Request::RequestHandler::PostAsAdmin(route, parameters, useAppSlug, false,
                                                           file)

@@ -22,6 +22,7 @@
 //                              "promos.json", false, false, false, false, nullptr, 3,
 //                              TIME_UNIT::Hours)
 //       .Then([](const RecordList<Promo>& promos) { ... });
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -113,6 +114,16 @@ class DataLoader {
         const std::string& route, const OptionalText& dataKey,
         const Libs::JSON::JSONObjectRef& parameters, bool useAppSlug, bool adminUse,
         bool poolRequest, bool needSDKInitialized, const FormFileRef& file);
+
+    // The road a load takes to the backend when the cache has not answered. By default (and
+    // after ResetRoad) the offline account mode's: only administrative requests and routes that
+    // contain "public" are posted, through the request layer. A road set here takes every route
+    // instead (pooling still applies); tests point it at a local backend.
+    using OnlineRoad = std::function<Platform::Promise<Request::APIResponseRef>(
+        const std::string& route, const Libs::JSON::JSONObjectRef& parameters, bool useAppSlug,
+        bool adminUse, bool needSDKInitialized, const FormFileRef& file)>;
+    static void SetRoad(OnlineRoad road);
+    static void ResetRoad();
 
     // Replays the pooled-request queue (the SDK start-up calls it with isSDKInit true).
     [[nodiscard]] static Platform::Promise<bool> FlushRequestsPool(bool isSDKInit);
