@@ -230,8 +230,13 @@ ShopProductPtr ShopProduct::Clone() const {
     return Create(ToJSON(), Category());
 }
 
+ShopProduct::SortKey ShopProduct::GetSortKey() const {
+    return {CategoryId.value_or(""), LevelName(Level), OrderText(Order), ProductId.value_or("")};
+}
+
 int ShopProduct::CompareTo(const ShopProduct& shopProduct) const {
-    return CategoryLevelOrderProductId().compare(shopProduct.CategoryLevelOrderProductId());
+    const auto order = GetSortKey() <=> shopProduct.GetSortKey();
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 // --- derived names ---

@@ -13,6 +13,7 @@
 //   product->TryAddQuantity(1, CURRENCY::COINS).Then([](const OfferedProductPtr& offered) {
 //       if (offered->HasMoneyCompensation()) { ... }   // already owned: paid in coins instead
 //   });
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,7 +74,13 @@ class ShopProduct : public Libs::JSON::JSONBasedClass {
     virtual bool Update(const Libs::JSON::JSONRef<JSONBasedClass>& other, bool keepUserData);
     // A new product of the same kind read from ToJSON(), with the same Category.
     [[nodiscard]] virtual ShopProductPtr Clone() const;
-    // Ordinal comparison of the CategoryLevelOrderProductId texts (<0, 0, >0).
+    // The parts of CategoryLevelOrderProductId: category, level name, order text, product.
+    using SortKey = std::array<std::string, 4>;
+    [[nodiscard]] SortKey GetSortKey() const;
+    // Ordinal comparison of the parts of CategoryLevelOrderProductId in turn (-1, 0, 1): by level
+    // name (EPIC, GOLD, LEGENDARY, SILVER), then order text (0 before 0.0001, 0.0002 before
+    // 0.001), then product id. Part by part, so that the "_" joining them never sorts a longer
+    // order text before its prefix.
     [[nodiscard]] int CompareTo(const ShopProduct& shopProduct) const;
 
     // --- derived names ---
