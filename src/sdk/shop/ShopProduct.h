@@ -26,6 +26,7 @@
 #include "platform/promise/Promise.h"
 #include "sdk/environment/GamingCloud/Wallet.h"
 #include "sdk/shop/InsertionMap.h"
+#include "sdk/shop/ShopProductPrices.h"
 #include "sdk/shop/ShopRecordRefs.h"
 #include "sdk/toolkit/JSON/JSON.h"
 
@@ -114,6 +115,8 @@ class ShopProduct : public Libs::JSON::JSONBasedClass {
     bool RemoveAsset(const std::string& key);
     // The asset, or null.
     [[nodiscard]] Libs::JSON::JSONRef<ShopProductAsset> GetAsset(const std::string& key) const;
+    // The prices by currency.
+    [[nodiscard]] const std::map<CURRENCY, ShopProductPrice>& GetPrices() const;
     // The price amount in that currency; 0 when the product has none.
     [[nodiscard]] int GetPrice(CURRENCY currency) const;
 
@@ -137,9 +140,9 @@ class ShopProduct : public Libs::JSON::JSONBasedClass {
     // TrySetQuantity, then the Quantity after it.
     [[nodiscard]] Platform::Promise<int> SetQuantity(int quantity, CURRENCY compensationCurrency);
     // Earns quantity x the level's value in currency through the money service and resolves the
-    // transaction made. A product worth nothing (no units, a level without value) earns nothing
-    // and resolves a transaction of 0. Rejected when the amount does not fit a balance or the
-    // money service refuses (IAP has no wallet).
+    // transaction made (that currency and amount, dated now). Nothing to pay for (no units, or a
+    // level without value) earns nothing and resolves a transaction of 0. Rejected when the
+    // amount does not fit a balance or the money service refuses (IAP has no wallet).
     [[nodiscard]] Platform::Promise<Libs::JSON::JSONRef<Transaction>> OfferCompensation(
         int quantity, CURRENCY currency);
 

@@ -40,9 +40,9 @@ TEST_F(ShopProductTest, ReadsDefaultsAndWritesItsKeysInOrder) {
 
     const auto json = product->ToJSON();
     EXPECT_EQ(json->Keys(), (std::vector<std::string>{
-                                "category_id", "product_id", "level", "promotion", "quantity",
-                                "activated", "notBuyable", "notInChest", "released", "order",
-                                "tags", "custom", "sku", "achievement_ids"}));
+                                "category_id", "product_id", "level", "promotion", "prices",
+                                "quantity", "activated", "notBuyable", "notInChest", "released",
+                                "order", "tags", "custom", "sku", "achievement_ids"}));
     EXPECT_EQ(json->Get("sku").ToText(), "p1");
     auto again = ShopProduct::Create(json, nullptr);
     EXPECT_EQ(again->ToJSON()->ToString(), json->ToString());
