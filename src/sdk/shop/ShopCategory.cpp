@@ -137,7 +137,7 @@ void ShopCategory::Init(const JSONObjectRef& json) {
     IsCustomizable = ShopFields::Flag(json, "isCustomizable");
     InChest = ShopFields::Flag(json, "inChest");
 
-    const JSONNodeRef fields = json->Get("fields");
+    const JSONNodeRef fields = ShopFields::Member(json, "fields");
     if (fields == nullptr || fields->IsArray()) {
         Fields.clear();
         if (fields != nullptr) {
@@ -150,7 +150,7 @@ void ShopCategory::Init(const JSONObjectRef& json) {
     }
 
     Products.Clear();
-    const JSONNodeRef products = json->Get("products");
+    const JSONNodeRef products = ShopFields::Member(json, "products");
     if (products != nullptr && !products->IsArray()) {
         return;
     }
