@@ -283,7 +283,9 @@ bool ShopCategory::AddProduct(const ShopProductPtr& shopProduct, bool keepUserDa
         return (*held)->Update(shopProduct, keepUserData);
     }
     // The product lives here from now on, whichever category object it was read with.
-    shopProduct->SetCategory(SelfCategory());
+    if (const ShopCategoryPtr self = SelfCategory()) {
+        shopProduct->SetCategory(self);
+    }
     Products.Set(key, shopProduct);
     return true;
 }
