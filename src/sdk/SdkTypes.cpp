@@ -4,6 +4,7 @@
 #include "sdk/environment/Localisation/LocalizedTextBehaviour.h"
 #include "sdk/environment/SDK/VorlinSplashscreen.h"
 #include "sdk/environment/Workspace/ApplicationSettings.h"
+#include "sdk/services/ABTesting/ABTesting.h"
 #include "sdk/services/Analytics/AnalyticsProviderConfig.h"
 #include "sdk/services/Analytics/AnalyticsTestScript.h"
 #include "sdk/services/CrossPromotion/CrossPromotionManager.h"
@@ -41,6 +42,7 @@ void RegisterSdkTypes() {
     Services::ExternalServices::Analytics::RegisterAnalyticsTypes();
     Services::ExternalServices::VorlinerChecker::RegisterVorlinerCheckerTypes();
     Services::MetaGame::CrossPromotion::RegisterCrossPromotionTypes();
+    PKM::ABTesting::RegisterABTestingTypes();
 
     // The analytics sample scene's component.
     Shell::Template::Analytics::RegisterAnalyticsSampleTypes();
