@@ -115,7 +115,9 @@ TEST_F(ABTestingTest, DrawsFollowTheWeights) {
 }
 
 TEST_F(ABTestingTest, AGroupIsDrawnOnceAndKeptAcrossARestart) {
-    const auto configure = [this] { testing_->ABTestingConfigs = {MakeTest("shop layout", {0, 1})}; };
+    const auto configure = [this] {
+        testing_->ABTestingConfigs = {MakeTest("shop layout", {0, 1})};
+    };
     configure();
     EXPECT_EQ(testing_->GetGroup("shop layout"), "B");
     EXPECT_EQ(testing_->GetGroup("shop layout"), "B");
