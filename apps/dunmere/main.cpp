@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    "Folder for saved data (default: $XDG_DATA_HOME/dunmere)");
     app.add_option("--seed", seed, "Seed of the engine's random source");
+    bool editor = false;
+    app.add_flag("--editor", editor,
+                 "Development run in the editor mode (purchases are simulated from the "
+                 "monetization settings' editor values)");
     std::string scene;
     app.add_option("--scene", scene,
                    "Open this scene of the build list instead of the first (e.g. GameToolsCheck)");
@@ -92,6 +96,9 @@ int main(int argc, char** argv) {
     Engine::RuntimeOptions options;
     options.dataFolder = dataDir;
     options.seed = seed;
+    if (editor) {
+        options.application.mode = Engine::ApplicationMode::Editor;
+    }
     if (frames) {
         options.clock = std::make_unique<Engine::ManualClock>(1.0 / 60.0);
     }

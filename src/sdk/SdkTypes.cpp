@@ -5,6 +5,7 @@
 #include "sdk/environment/Ranking/RankLine.h"
 #include "sdk/environment/SDK/VorlinSplashscreen.h"
 #include "sdk/environment/Workspace/ApplicationSettings.h"
+#include "sdk/services/ABTesting/ABTesting.h"
 #include "sdk/services/Analytics/AnalyticsProviderConfig.h"
 #include "sdk/services/Analytics/AnalyticsTestScript.h"
 #include "sdk/services/CrossPromotion/CrossPromotionManager.h"
@@ -45,6 +46,7 @@ void RegisterSdkTypes() {
     Services::ExternalServices::VorlinerChecker::RegisterVorlinerCheckerTypes();
     Services::MetaGame::CrossPromotion::RegisterCrossPromotionTypes();
     Services::MetaGame::Hub::RegisterHubTypes();
+    PKM::ABTesting::RegisterABTestingTypes();
 
     // The analytics sample scene's component.
     Shell::Template::Analytics::RegisterAnalyticsSampleTypes();

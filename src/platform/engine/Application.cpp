@@ -28,7 +28,11 @@ RuntimePlatform Application::platform() {
     return CurrentApplicationInfo().platform;
 }
 bool Application::isEditor() {
-    return CurrentApplicationInfo().platform == RuntimePlatform::LinuxEditor;
+    return CurrentApplicationInfo().mode == ApplicationMode::Editor ||
+           CurrentApplicationInfo().platform == RuntimePlatform::LinuxEditor;
+}
+ApplicationMode Application::mode() {
+    return CurrentApplicationInfo().mode;
 }
 bool Application::isMobilePlatform() {
     return CurrentApplicationInfo().platform == RuntimePlatform::Android ||

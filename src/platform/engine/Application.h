@@ -11,6 +11,10 @@ namespace Engine {
 
 enum class RuntimePlatform { LinuxPlayer, LinuxEditor, Android, IPhonePlayer, WebGLPlayer };
 enum class ApplicationInstallMode { Unknown, Store, DeveloperBuild, Adhoc, Enterprise, Editor };
+// How the program runs: as the player build, or as a development run standing in for the
+// engine's editor (`dunmere --editor`), where services without a device simulate themselves
+// (purchases answer from the monetization settings' editor values instead of the store).
+enum class ApplicationMode { Player, Editor };
 enum class NetworkReachability {
     NotReachable,
     ReachableViaCarrierDataNetwork,
@@ -25,6 +29,8 @@ struct ApplicationInfo {
     std::string companyName = "Dunmere";
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     ApplicationInstallMode installMode = ApplicationInstallMode::Store;
+    // Tests and the runner's --editor flag turn the editor mode on.
+    ApplicationMode mode = ApplicationMode::Player;
     std::string systemLanguage = "English";
     std::string deviceModel = "Linux desktop";
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -47,7 +53,9 @@ class Application {
     [[nodiscard]] static std::string productName();
     [[nodiscard]] static std::string companyName();
     [[nodiscard]] static RuntimePlatform platform();
+    // The editor mode, or the editor platform.
     [[nodiscard]] static bool isEditor();
+    [[nodiscard]] static ApplicationMode mode();
     [[nodiscard]] static bool isMobilePlatform();
     [[nodiscard]] static ApplicationInstallMode installMode();
     [[nodiscard]] static std::string systemLanguage();

@@ -10,6 +10,7 @@
 #include "platform/engine/SavedSettings.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/services/Monetization/IAP/IAPController.h"
+#include "sdk/services/Monetization/IAP/IAPEditorController.h"
 #include "sdk/services/Monetization/MonetizationConfig.h"
 #include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
@@ -112,7 +113,15 @@ Platform::Promise<void> IAPManager::Init() {
     }
 
     _initPromise = Platform::Promise<void>();
-    auto controller = std::make_shared<IAPController>();
+    // The editor mode has no store: its controller answers from the settings' editor values.
+    std::shared_ptr<InterfaceIAPController> controller;
+    if (Engine::Application::isEditor()) {
+        controller =
+            std::make_shared<Shell::VorlinSDK::Services::Monetization::IAP::IAPEditorController>(
+                config.EditorConfig());
+    } else {
+        controller = std::make_shared<IAPController>();
+    }
     connections_.push_back(
         controller->ControllerInitialized.Connect([this] { OnControllerInitialized(); }));
     connections_.push_back(controller->ControllerInitializedFailed.Connect(

@@ -18,8 +18,9 @@
 // replayed-purchase hook is told of it by configuration name before the purchase is committed and
 // answered, so that what the hook writes to saved settings is committed with the purchase.
 //
-// Purchases go through a controller: the store-backed IAPController. Main thread only; the
-// store's answers come as callbacks in later frames.
+// Purchases go through a controller: the store-backed IAPController, or in the engine's editor
+// mode (Engine::Application::isEditor) the IAPEditorController, which answers from the settings'
+// editor values. Main thread only; the store's answers come as callbacks in later frames.
 #include <functional>
 #include <map>
 #include <memory>
