@@ -1,28 +1,177 @@
-// Deselecting the application resets the shop's stored catalogues once the shop has registered.
+// The shop's catalogue loading: the shipped file as the default, one shared catalogue instance,
+// completion on demand from the backend, the administrative catalogue beside the player's, and
+// the reset on deselection.
 #include <gtest/gtest.h>
 
-#include "../environment/EnvironmentTest.h"
+#include <filesystem>
+
+#include "ShopTest.h"
 #include "sdk/environment/GamingCloud/ApplicationController.h"
-#include "sdk/shop/ShopSDK.h"
 
 namespace {
 
+using Vorlin::Services::DevTools::DataLoader;
 using Vorlin::Services::DevTools::Cache::DataCache;
 using Vorlin::Services::DevTools::Cache::TIME_UNIT;
 using Vorlin::Services::GamingCloud::ApplicationController;
-using Vorlin::Services::Shop::ShopSDK;
+using Vorlin::Services::Shop::ShopCatalogue;
+using Vorlin::Services::Shop::ShopCategoryRef;
+using Vorlin::Services::Shop::ShopProduct;
+using Vorlin::Services::Shop::ShopProductPack;
 
-using ShopSDKTest = EnvironmentTests::EnvironmentTest;
+class ShopSDKTest : public ShopTests::ShopTest {};
 
-TEST_F(ShopSDKTest, DeselectingTheApplicationForgetsTheCatalogues) {
-    for (const char* key : {ShopSDK::CATALOGUE_KEY, ShopSDK::ADMIN_CATALOGUE_KEY, "OTHER"}) {
-        DataCache::CacheValueText(key, "x", -1, TIME_UNIT::Milliseconds);
+TEST_F(ShopSDKTest, TheGamesShippedCatalogueLoadsWithoutTraffic) {
+    RestartOnShippedAssets();
+    const auto catalogue = Resolved(ShopController::Init());
+    ASSERT_TRUE(catalogue);
+    for (const char* id : {"boosts", "chest_deliveries", "chests", "product_packs"}) {
+        ASSERT_TRUE(catalogue->Catalogue.contains(id)) << id;
+        EXPECT_FALSE(catalogue->Catalogue.at(id)->Products.empty()) << id;
     }
+    EXPECT_TRUE(catalogue->IsComplete);
+    EXPECT_TRUE(DataCache::HasDataKey(ShopSDK::CATALOGUE_KEY));
+    EXPECT_TRUE(backend().Requests().empty());
+
+    // The starting pack of the shipped application record is there to hand out.
+    const auto granted = Resolved(ShopController::LoadStartingInventory());
+    ASSERT_TRUE(granted);
+    EXPECT_EQ(Quantity("boosts", "speed_boost"), 1);
+    EXPECT_EQ(Quantity("chests", "small_chest"), 1);
+    EXPECT_TRUE(backend().Requests().empty());
+}
+
+TEST_F(ShopSDKTest, EveryReadSharesTheOneCatalogueInstance) {
+    const auto catalogue = Catalogue();
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(Catalogue(), catalogue);
+    const auto hats = Resolved(ShopController::GetCategory("hats"));
+    EXPECT_EQ(hats, catalogue->Catalogue.at("hats"));
+    const auto cap = Product("hats", "cap");
+    EXPECT_EQ(cap, hats->Products.at("cap"));
+    const auto pack = Resolved(ShopController::GetProduct<ShopProductPack>("product_packs", "starter"));
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack->Content.size(), 2U);
+    // A product of another kind is refused, not handed out as the wrong type.
+    EXPECT_FALSE(Settle(ShopSDK::GetProduct<ShopProductPack>("hats", "cap", false)).value);
+}
+
+TEST_F(ShopSDKTest, OfflineReadsThatNeedTheBackendAreRefusedLocally) {
+    EXPECT_EQ(Settle(ShopController::GetProduct("hats", "missing")).message(),
+              DataLoader::OFFLINE_SELECTED);
+    // Asked for a product it lacks, the category counts as incomplete and needs the backend.
+    EXPECT_EQ(Settle(ShopController::GetCategory("hats")).message(), DataLoader::OFFLINE_SELECTED);
+    EXPECT_EQ(Settle(ShopController::GetCategory("unknown")).message(),
+              DataLoader::OFFLINE_SELECTED);
+    EXPECT_TRUE(backend().Requests().empty());
+}
+
+TEST_F(ShopSDKTest, InitMergesTheShippedFileAndKeepsTheHoldings) {
+    ASSERT_TRUE(Settle(ShopController::SetShopProductQuantity("potions", "heal", 4, CURRENCY::NONE))
+                    .value);
+    // A new version of the game ships a renamed product and a new category.
+    Ship("shop_catalogue.json",
+         R"([{"potions": {"category_id": "potions", "multiOwnership": true, "products": [
+               {"category_id": "potions", "product_id": "heal", "name": "Big heal",
+                "released": true}]},
+             "wands": {"category_id": "wands", "products": [
+               {"category_id": "wands", "product_id": "oak", "released": true}]}}])");
+    RestartProcess();
+    const auto catalogue = Resolved(ShopController::Init());
+    ASSERT_TRUE(catalogue);
+    const auto heal = Product("potions", "heal");
+    EXPECT_EQ(heal->Name, "Big heal");
+    EXPECT_EQ(heal->Quantity, 4);
+    EXPECT_TRUE(catalogue->Catalogue.contains("wands"));
+    EXPECT_TRUE(catalogue->Catalogue.contains("hats")) << "cached categories stay";
+}
+
+TEST_F(ShopSDKTest, ResetForgetsThePlayerDataButKeepsTheShippedFile) {
+    ASSERT_TRUE(Settle(ShopController::SetShopProductQuantity("potions", "heal", 4, CURRENCY::NONE))
+                    .value);
+    DataCache::CacheValueText("OTHER", "x", -1, TIME_UNIT::Milliseconds);
     ShopSDK::Register();
     ApplicationController::DeselectApplication();
     EXPECT_FALSE(DataCache::HasDataKey(ShopSDK::CATALOGUE_KEY));
     EXPECT_FALSE(DataCache::HasDataKey(ShopSDK::ADMIN_CATALOGUE_KEY));
     EXPECT_TRUE(DataCache::HasDataKey("OTHER"));
+    EXPECT_TRUE(std::filesystem::exists(assets().path() / "StreamingAssets" / "shop_catalogue.json"));
+    RestartProcess();
+    EXPECT_EQ(Quantity("potions", "heal"), 0);
+}
+
+class OnlineShopSDKTest : public ShopSDKTest {
+  protected:
+    void SetUp() override {
+        ShopSDKTest::SetUp();
+        GoOnline();
+    }
+};
+
+TEST_F(OnlineShopSDKTest, IncompleteCategoriesAreFetchedOnceAndMergedIntoTheLocalObject) {
+    routes().PartialInCatalogue("hats");
+    routes().Rename("hats", "cap", "Fresh cap");
+    // The shipped file answers first; the backend's catalogue is merged into the same object.
+    const auto catalogue = Resolved(ShopController::GetCatalogue());
+    ASSERT_TRUE(StepUntil([&] { return backend().Hits("/shop/product/get/all/ownership") > 0; }));
+    const ShopCategoryRef hats = catalogue->Catalogue.at("hats");
+
+    const auto fetched = Resolved(ShopController::GetCategory("hats"));
+    EXPECT_EQ(fetched, hats);
+    EXPECT_EQ(fetched->Products.at("cap")->Name, "Fresh cap");
+    const int hits = backend().Hits("/shop/product/get/category");
+    EXPECT_EQ(hits, 1);
+    ASSERT_EQ(backend().Requests("/shop/product/get/category").at(0).fields.at("category_id"),
+              "hats");
+    EXPECT_EQ(Resolved(ShopController::GetCategory("hats")), hats);
+    EXPECT_EQ(backend().Hits("/shop/product/get/category"), hits) << "complete now";
+}
+
+TEST_F(OnlineShopSDKTest, ASkippedCategoryIsCompletedFromTheCategoryList) {
+    // Nothing shipped and nothing cached: the backend's catalogue, which skips one category.
+    Ship("shop_catalogue.json", "[]");
+    routes().SkipInCatalogue("potions");
+    const auto catalogue = Resolved(ShopController::GetCatalogue());
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(backend().Hits("/shop/category/get/all"), 1);
+    ASSERT_TRUE(catalogue->Catalogue.contains("potions"));
+    EXPECT_EQ(catalogue->Catalogue.at("potions")->Products.size(), 2U);
+    EXPECT_TRUE(catalogue->IsComplete);
+    EXPECT_FALSE(catalogue->SkippedEmptyCategories);
+    (void)Catalogue();
+    EXPECT_EQ(backend().Hits("/shop/category/get/all"), 1);
+}
+
+TEST_F(OnlineShopSDKTest, LevelsAndMissingProductsAreFetchedAndFiledLocally) {
+    const auto gold = Resolved(ShopSDK::GetCategoryLevel("hats", ShopProduct::LEVELS::GOLD, false));
+    ASSERT_EQ(gold.size(), 1U);
+    EXPECT_TRUE(gold.contains("crown"));
+    EXPECT_EQ(backend().Hits("/shop/product/get/category/level"), 1);
+    (void)Resolved(ShopSDK::GetCategoryLevel("hats", ShopProduct::LEVELS::GOLD, false));
+    EXPECT_EQ(backend().Hits("/shop/product/get/category/level"), 1);
+
+    // A product the local catalogue lacks is fetched and filed in the catalogue's category.
+    Ship("shop_catalogue.json", "[]");
+    RestartProcess();
+    GoOnline();
+    const auto catalogue = Catalogue();
+    catalogue->Catalogue.at("hats")->Products.erase("crown");
+    const auto crown = Product("hats", "crown");
+    ASSERT_TRUE(crown);
+    EXPECT_EQ(backend().Hits("/shop/product/get/one"), 1);
+    EXPECT_EQ(catalogue->Catalogue.at("hats")->Products.at("crown"), crown);
+}
+
+TEST_F(OnlineShopSDKTest, TheAdministrativeCatalogueIsSeparateAndSyncsFromTheBackend) {
+    OpenMemberSession();
+    const auto player = Catalogue();
+    const auto admin = Resolved(ShopSDK::GetCatalogue(true, false, false));
+    ASSERT_TRUE(admin);
+    EXPECT_NE(admin, player);
+    routes().Rename("hats", "cap", "Renamed cap");
+    const auto synced = Resolved(ShopSDK::SyncCatalogue(true));
+    EXPECT_EQ(synced->Catalogue.at("hats")->Products.at("cap")->Name, "Renamed cap");
+    EXPECT_TRUE(DataCache::HasDataKey(ShopSDK::ADMIN_CATALOGUE_KEY));
 }
 
 }  // namespace
