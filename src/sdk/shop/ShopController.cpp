@@ -13,6 +13,7 @@
 #include "sdk/services/ExternalServices/IAP/IAPManager.h"
 #include "sdk/shop/MoneyController.h"
 #include "sdk/shop/ShopProductPack.h"
+#include "sdk/shop/ShopProductPrices.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::Shop {
@@ -62,7 +63,7 @@ void SendForProduct(const std::string& route, const JSONObjectRef& parameters, b
                 return Platform::Promise<void>::Resolved();
             }
             return ShopSDK::GetCatalogue(false, false, true)
-                .Then([answer](const ShopCatalogueRef& catalogue) {
+                .Then([answer](const ShopCataloguePtr& catalogue) {
                     return catalogue->AddProduct(answer, false);
                 })
                 .Then([](const ShopProductPtr&) {});
@@ -82,8 +83,16 @@ void SendForProducts(const std::string& route, const JSONObjectRef& parameters, 
         .Catch([route](const std::exception_ptr& error) { LogDropped(route, error); });
 }
 
+std::string IdOf(const ShopProductPtr& product) {
+    return product->ProductId.value_or("");
+}
+
+std::string CategoryOf(const ShopProductPtr& product) {
+    return product->CategoryId.value_or("");
+}
+
 JSONObjectRef BuyParameters(const ShopProductPtr& product, CURRENCY currency, int quantity) {
-    auto parameters = ProductParameters(product->CategoryId, product->ProductId);
+    auto parameters = ProductParameters(CategoryOf(product), IdOf(product));
     parameters->Add("quantity", JSONNodeRef(quantity));
     parameters->Add("currency", JSONNodeRef(CurrencyParameter(currency)));
     return parameters;
@@ -130,14 +139,14 @@ Platform::Promise<std::pair<ShopProductPtr, Payment>> CheckAndPay(
         return Refused<std::pair<ShopProductPtr, Payment>>(ShopController::NO_PRICE +
                                                            CurrencyName(currency));
     }
-    return ShopSDK::GetProduct(shopProduct->CategoryId, shopProduct->ProductId, false)
+    return ShopSDK::GetProduct(CategoryOf(shopProduct), IdOf(shopProduct), false)
         .Then([quantity](const ShopProductPtr& own) {
             if (!own) {
                 throw std::runtime_error("The shop product was not found");
             }
             return own->CheckAuthorizedToAddQuantity(quantity).Then([own](bool allowed) {
                 if (!allowed) {
-                    throw std::runtime_error(ShopController::OWNED_ONCE + own->ProductId);
+                    throw std::runtime_error(ShopController::OWNED_ONCE + IdOf(own));
                 }
                 return own;
             });
@@ -148,7 +157,7 @@ Platform::Promise<std::pair<ShopProductPtr, Payment>> CheckAndPay(
                 if (store == nullptr) {
                     return Refused<std::pair<ShopProductPtr, Payment>>(ShopController::NO_STORE);
                 }
-                return store->BuyProductID(own->ProductId)
+                return store->BuyProductID(IdOf(own))
                     .Then([own](const Platform::PurchaseProcessingResult&) {
                         return std::make_pair(own, Payment{CURRENCY::IAP, 0});
                     });
@@ -177,11 +186,10 @@ struct Planned {
     int quantity = 0;
 };
 
-bool MultiOwnershipOf(const ShopCatalogueRef& catalogue, const ShopProductPtr& product) {
-    ShopCategoryRef category = product->Category;
+bool MultiOwnershipOf(const ShopCataloguePtr& catalogue, const ShopProductPtr& product) {
+    ShopCategoryPtr category = product->Category();
     if (!category) {
-        const auto found = catalogue->Catalogue.find(product->CategoryId);
-        category = found == catalogue->Catalogue.end() ? nullptr : found->second;
+        category = catalogue->Catalogue.Get(CategoryOf(product));
     }
     return category && category->MultiOwnership;
 }
@@ -206,14 +214,14 @@ Platform::Promise<Products> ResolveAll(const ShopController::References& refs, s
 }
 
 // Applies the references one after the other (each waits for the previous one).
-Platform::Promise<Products> ApplyInTurn(const ShopCatalogueRef& catalogue,
+Platform::Promise<Products> ApplyInTurn(const ShopCataloguePtr& catalogue,
                                         const ShopController::References& refs,
                                         CURRENCY compensationCurrency,
                                         std::shared_ptr<Products> products, std::size_t index) {
     if (index >= refs.size()) {
         return Platform::Promise<Products>::Resolved(*products);
     }
-    return catalogue->AddProductQuantity(refs[index], false, compensationCurrency, true)
+    return catalogue->AddProductQuantity(*refs[index], false, compensationCurrency, true)
         .Then([=](const ShopProductPtr& product) {
             if (product) {
                 products->push_back(product);
@@ -226,15 +234,15 @@ Platform::Promise<Products> ApplyInTurn(const ShopCatalogueRef& catalogue,
 
 // --- start-up and reads ---
 
-Platform::Promise<ShopCatalogueRef> ShopController::Init() {
+Platform::Promise<ShopCataloguePtr> ShopController::Init() {
     return ShopSDK::Init(false);
 }
 
-Platform::Promise<ShopCatalogueRef> ShopController::GetCatalogue(bool forceReset) {
+Platform::Promise<ShopCataloguePtr> ShopController::GetCatalogue(bool forceReset) {
     return ShopSDK::GetCatalogue(false, forceReset, false);
 }
 
-Platform::Promise<ShopCatalogueRef> ShopController::SyncCatalogue() {
+Platform::Promise<ShopCataloguePtr> ShopController::SyncCatalogue() {
     return ShopSDK::GetCatalogue(false, true, false);
 }
 
@@ -242,7 +250,7 @@ Platform::Promise<ShopSDK::Categories> ShopController::GetCategories() {
     return ShopSDK::GetCategories(false);
 }
 
-Platform::Promise<ShopCategoryRef> ShopController::GetCategory(const std::string& categoryId) {
+Platform::Promise<ShopCategoryPtr> ShopController::GetCategory(const std::string& categoryId) {
     return ShopSDK::GetCategory(categoryId, false);
 }
 
@@ -254,12 +262,12 @@ Platform::Promise<ShopProductPtr> ShopController::GetProduct(const std::string& 
 Platform::Promise<ShopController::ProductMap> ShopController::GetMineCategory(
     const std::string& categoryId) {
     return GetCategory(categoryId).Then(
-        [](const ShopCategoryRef& category) { return category->GetOwnedProducts(); });
+        [](const ShopCategoryPtr& category) { return category->GetOwnedProducts(); });
 }
 
 Platform::Promise<Products> ShopController::GetProductsByLevelAndCategory(
     const std::string& categoryId, int levelShopProduct) {
-    return GetCategory(categoryId).Then([levelShopProduct](const ShopCategoryRef& category) {
+    return GetCategory(categoryId).Then([levelShopProduct](const ShopCategoryPtr& category) {
         Products products;
         for (const auto& [id, product] : category->Products) {
             if (product && static_cast<int>(product->Level) == levelShopProduct) {
@@ -287,7 +295,7 @@ Platform::Promise<ShopProductPtr> ShopController::GetRandomShopProductByLevelAnd
 Platform::Promise<Products> ShopController::GetCategoryAllActivated(
     const std::string& categoryId) {
     return GetCategory(categoryId).Then(
-        [](const ShopCategoryRef& category) { return category->GetActiveProducts(); });
+        [](const ShopCategoryPtr& category) { return category->GetActiveProducts(); });
 }
 
 Platform::Promise<ShopProductPtr> ShopController::GetCategoryActivated(
@@ -306,12 +314,13 @@ Platform::Promise<ShopProductPtr> ShopController::GetCategoryActivated(
 }
 
 Platform::Promise<std::map<std::string, Products>> ShopController::GetAllActivated() {
-    return GetCatalogue(false).Then([](const ShopCatalogueRef& catalogue) {
+    return GetCatalogue(false).Then([](const ShopCataloguePtr& catalogue) {
         std::map<std::string, Products> activated;
         for (const auto& [id, category] : catalogue->Catalogue) {
             if (category && category->CategoryId) {
                 activated[*category->CategoryId] = category->GetActiveProducts();
             }
+            (void)id;
         }
         return activated;
     });
@@ -335,12 +344,12 @@ Platform::Promise<ShopProductPtr> ShopController::ActivateProduct(
         return Refused<ShopProductPtr>(ACTIVATE_NOT_OWNED);
     }
     // The rule and the flag apply to the catalogue's own product, whatever object was passed.
-    return GetProduct(shopProduct->CategoryId, shopProduct->ProductId)
+    return GetProduct(CategoryOf(shopProduct), IdOf(shopProduct))
         .Then([](const ShopProductPtr& own) {
             if (!own || own->Quantity <= 0) {
                 throw std::runtime_error(ACTIVATE_NOT_OWNED);
             }
-            return GetCategory(own->CategoryId).Then([own](const ShopCategoryRef& category) {
+            return GetCategory(CategoryOf(own)).Then([own](const ShopCategoryPtr& category) {
                 const int mode = category->MultiActivations;
                 if (mode != 1) {
                     const Products active = category->GetActiveProducts();
@@ -358,22 +367,22 @@ Platform::Promise<ShopProductPtr> ShopController::ActivateProduct(
                     }
                 }
                 own->Activated = true;
-                return GetCatalogue(false).Then([own](const ShopCatalogueRef& catalogue) {
+                return GetCatalogue(false).Then([own](const ShopCataloguePtr& catalogue) {
                     catalogue->Save(false);
-                    SendForProduct(ACTIVATE_ROUTE,
-                                   ProductParameters(own->CategoryId, own->ProductId), true);
+                    SendForProduct(ACTIVATE_ROUTE, ProductParameters(CategoryOf(own), IdOf(own)),
+                                   true);
                     return own;
                 });
             });
         });
 }
 
-Platform::Promise<ShopCatalogueRef> ShopController::LoadStartingInventory() {
-    using Result = Platform::Promise<ShopCatalogueRef>;
+Platform::Promise<ShopCataloguePtr> ShopController::LoadStartingInventory() {
+    using Result = Platform::Promise<ShopCataloguePtr>;
     return GamingCloud::ApplicationController::GetSelectedApplication(false).Then(
         [](const GamingCloud::ApplicationRef& application) {
             return ShopSDK::GetCatalogue(false, false, true)
-                .Then([application](const ShopCatalogueRef& catalogue) -> Result {
+                .Then([application](const ShopCataloguePtr& catalogue) -> Result {
                     if (!application || !application->ModulesConfig.contains("shop")) {
                         return Result::Resolved(catalogue);
                     }
@@ -384,17 +393,19 @@ Platform::Promise<ShopCatalogueRef> ShopController::LoadStartingInventory() {
                     const JSONNodeRef pack = module ? module->Get("starting_inventory") : nullptr;
                     const std::string packId = pack ? pack->Value() : std::string();
                     if (packId.empty()) {
-                        return Refused<ShopCatalogueRef>(NO_STARTING_PACK);
+                        return Refused<ShopCataloguePtr>(NO_STARTING_PACK);
                     }
                     return ShopSDK::GetProduct<ShopProductPack>(PACKS_CATEGORY, packId, false)
-                        .Then([catalogue, packId](const ShopProductPackRef& starting) {
+                        .Then([catalogue, packId](const ShopProductPackPtr& starting) {
                             if (!starting) {
                                 throw std::runtime_error(NO_STARTING_PACK);
                             }
                             std::vector<Platform::Promise<ShopProductPtr>> settings;
                             for (const auto& ref : starting->Content) {
-                                settings.push_back(
-                                    catalogue->SetProductQuantity(ref, CURRENCY::NONE));
+                                if (ref) {
+                                    settings.push_back(
+                                        catalogue->SetProductQuantity(*ref, CURRENCY::NONE));
+                                }
                             }
                             return Platform::All(settings).Then(
                                 [catalogue, packId](const Products&) {
@@ -416,7 +427,7 @@ Platform::Promise<ShopProductPtr> ShopController::Buy(const ShopProductPtr& shop
     if (!shopProduct) {
         return Refused<ShopProductPtr>("No product to buy");
     }
-    const std::string productId = shopProduct->ProductId;
+    const std::string productId = IdOf(shopProduct);
     ShopEvents::TryBuy(productId);
     return CheckAndPay(shopProduct, currency, quantity)
         .Then(
@@ -425,10 +436,10 @@ Platform::Promise<ShopProductPtr> ShopController::Buy(const ShopProductPtr& shop
                 const ShopProductPtr own = paid.first;
                 const Payment payment = paid.second;
                 return GetCatalogue(false)
-                    .Then([own, quantity](const ShopCatalogueRef& catalogue) {
+                    .Then([own, quantity](const ShopCataloguePtr& catalogue) {
                         auto ref = own->GetProductRef();
                         ref->Quantity = quantity;
-                        return catalogue->AddProductQuantity(ref, true, CURRENCY::NONE, false);
+                        return catalogue->AddProductQuantity(*ref, true, CURRENCY::NONE, false);
                     })
                     .Then(
                         [own, currency, quantity](const ShopProductPtr& bought) {
@@ -454,7 +465,7 @@ Platform::Promise<Products> ShopController::BuyUnique(const ShopProductPtr& shop
     if (!shopProduct) {
         return Refused<Products>("No product to buy");
     }
-    const std::string productId = shopProduct->ProductId;
+    const std::string productId = IdOf(shopProduct);
     ShopEvents::TryBuy(productId);
     return CheckAndPay(shopProduct, currency, quantity)
         .Then([productId, currency, quantity](const std::pair<ShopProductPtr, Payment>& paid) {
@@ -486,27 +497,26 @@ Platform::Promise<ShopProductPtr> ShopController::UseProduct(const ShopProductPt
     if (quantity < 1) {
         return Refused<ShopProductPtr>(QUANTITY_BELOW_1);
     }
-    return GetProduct(shopProduct->CategoryId, shopProduct->ProductId)
+    return GetProduct(CategoryOf(shopProduct), IdOf(shopProduct))
         .Then([quantity](const ShopProductPtr& own) {
             if (!own || own->Quantity < quantity) {
                 throw std::runtime_error(CONSUME_MORE_THAN_OWNED);
             }
             return GetCatalogue(false)
-                .Then([own, quantity](const ShopCatalogueRef& catalogue) {
+                .Then([own, quantity](const ShopCataloguePtr& catalogue) {
                     auto ref = own->GetProductRef();
                     ref->Quantity = -quantity;
-                    return catalogue->AddProductQuantity(ref, true, CURRENCY::NONE, false);
+                    return catalogue->AddProductQuantity(*ref, true, CURRENCY::NONE, false);
                 })
                 .Then([own](const ShopProductPtr& used) {
-                    SendForProduct(USE_ROUTE, ProductParameters(own->CategoryId, own->ProductId),
-                                   true);
+                    SendForProduct(USE_ROUTE, ProductParameters(CategoryOf(own), IdOf(own)), true);
                     return used;
                 });
         });
 }
 
 Platform::Promise<Products> ShopController::UpdateProducts(const Products& newProducts) {
-    return GetCatalogue(false).Then([newProducts](const ShopCatalogueRef& catalogue) {
+    return GetCatalogue(false).Then([newProducts](const ShopCataloguePtr& catalogue) {
         std::vector<Platform::Promise<ShopProductPtr>> merges;
         for (const auto& product : newProducts) {
             if (product) {
@@ -523,16 +533,13 @@ Platform::Promise<ShopProductPtr> ShopController::SetShopProductQuantity(
     if (quantity < 0) {
         return Refused<ShopProductPtr>(QUANTITY_BELOW_0);
     }
-    auto ref = std::make_shared<ShopProductRef>();
-    ref->CategoryId = categoryId;
-    ref->ProductId = productId;
-    ref->Quantity = quantity;
+    const ShopProductRefPtr ref = ShopProductRef::Create(categoryId, productId, quantity);
     return GetCatalogue(false).Then([ref, quantity,
-                                     compensationCurrency](const ShopCatalogueRef& catalogue) {
+                                     compensationCurrency](const ShopCataloguePtr& catalogue) {
         return ref->GetShopProduct(false).Then(
             [catalogue, quantity, compensationCurrency](const ShopProductPtr& product) {
                 return catalogue->TrySetProductQuantity(product, quantity, compensationCurrency)
-                    .Then([product](const OfferedProductRef&) { return product; });
+                    .Then([product](const OfferedProductPtr&) { return product; });
             });
     });
 }
@@ -542,29 +549,26 @@ Platform::Promise<ShopProductPtr> ShopController::SetShopProductQuantity(
     if (!shopProduct) {
         return Refused<ShopProductPtr>("No product to set");
     }
-    return SetShopProductQuantity(shopProduct->CategoryId, shopProduct->ProductId, quantity,
+    return SetShopProductQuantity(CategoryOf(shopProduct), IdOf(shopProduct), quantity,
                                   compensationCurrency);
 }
 
-Platform::Promise<OfferedProductRef> ShopController::UnlockShopProduct(
+Platform::Promise<OfferedProductPtr> ShopController::UnlockShopProduct(
     const std::string& categoryId, const std::string& productId, int quantity,
     CURRENCY compensationCurrency) {
     if (quantity <= 0) {
-        return Refused<OfferedProductRef>(QUANTITY_BELOW_1);
+        return Refused<OfferedProductPtr>(QUANTITY_BELOW_1);
     }
-    auto ref = std::make_shared<ShopProductRef>();
-    ref->CategoryId = categoryId;
-    ref->ProductId = productId;
-    ref->Quantity = quantity;
+    const ShopProductRefPtr ref = ShopProductRef::Create(categoryId, productId, quantity);
     return GetCatalogue(false)
-        .Then([ref, quantity, compensationCurrency](const ShopCatalogueRef& catalogue) {
+        .Then([ref, quantity, compensationCurrency](const ShopCataloguePtr& catalogue) {
             return ref->GetShopProduct(false).Then(
                 [catalogue, quantity, compensationCurrency](const ShopProductPtr& product) {
                     return catalogue->TryAddProductQuantity(product, quantity,
                                                             compensationCurrency);
                 });
         })
-        .Then([categoryId, productId, quantity](const OfferedProductRef& offered) {
+        .Then([categoryId, productId, quantity](const OfferedProductPtr& offered) {
             auto parameters = ProductParameters(categoryId, productId);
             parameters->Add("quantity", JSONNodeRef(quantity));
             SendForProduct(UNLOCK_ROUTE, parameters, true);
@@ -576,7 +580,7 @@ Platform::Promise<ShopProductPtr> ShopController::AddShopProductQuantity(
     const std::string& categoryId, const std::string& productId, int quantity,
     CURRENCY compensationCurrency) {
     return UnlockShopProduct(categoryId, productId, quantity, compensationCurrency)
-        .Then([](const OfferedProductRef& offered) { return offered->GetShopProduct(false); });
+        .Then([](const OfferedProductPtr& offered) { return offered->GetShopProduct(false); });
 }
 
 Platform::Promise<ShopProductPtr> ShopController::AddShopProductQuantity(
@@ -584,22 +588,24 @@ Platform::Promise<ShopProductPtr> ShopController::AddShopProductQuantity(
     if (!shopProduct) {
         return Refused<ShopProductPtr>("No product to add");
     }
-    return UnlockShopProduct(shopProduct->CategoryId, shopProduct->ProductId, quantity,
+    return UnlockShopProduct(CategoryOf(shopProduct), IdOf(shopProduct), quantity,
                              compensationCurrency)
-        .Then([shopProduct](const OfferedProductRef&) { return shopProduct; });
+        .Then([shopProduct](const OfferedProductPtr&) { return shopProduct; });
 }
 
 Platform::Promise<Products> ShopController::UnlockMultipleShopProducts(
     const References& listShopProductRefs, CURRENCY compensationCurrency) {
     return GetCatalogue(false)
-        .Then([listShopProductRefs, compensationCurrency](const ShopCatalogueRef& catalogue) {
+        .Then([listShopProductRefs, compensationCurrency](const ShopCataloguePtr& catalogue) {
             return UnlockMultipleShopProductSequential(catalogue, listShopProductRefs,
                                                        compensationCurrency);
         })
         .Then([listShopProductRefs](const Products& products) {
             auto refs = JSONArray::Create();
             for (const auto& ref : listShopProductRefs) {
-                refs->Add(JSONNodeRef(ref->ToJSON()));
+                if (ref) {
+                    refs->Add(JSONNodeRef(ref->ToJSON()));
+                }
             }
             auto parameters = JSONObject::Create();
             parameters->Add("products", JSONNodeRef(refs));
@@ -609,7 +615,7 @@ Platform::Promise<Products> ShopController::UnlockMultipleShopProducts(
 }
 
 Platform::Promise<Products> ShopController::UnlockMultipleShopProductSequential(
-    const ShopCatalogueRef& catalogue, const References& listShopProductRefs,
+    const ShopCataloguePtr& catalogue, const References& listShopProductRefs,
     CURRENCY compensationCurrency, const std::shared_ptr<Products>& shopProducts, int index) {
     if (!catalogue) {
         return Refused<Products>(ShopSDK::NO_CATALOGUE);

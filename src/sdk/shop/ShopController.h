@@ -20,6 +20,8 @@
 // ownership rule allows and pay the rest as money in the compensation currency (NONE: nothing).
 // Main thread only.
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,8 @@ class ShopController {
     ShopController() = delete;
 
     using Products = std::vector<ShopProductPtr>;
-    using ProductMap = ShopCategory::ProductMap;
-    using References = std::vector<ShopProductRefRef>;
+    using ProductMap = Shop::ProductMap;
+    using References = std::vector<ShopProductRefPtr>;
 
     static constexpr const char* BUY_ROUTE = "/shop/product/buy";
     static constexpr const char* USE_ROUTE = "/shop/product/use";
@@ -67,11 +69,11 @@ class ShopController {
 
     // --- start-up and reads (all on the player catalogue) ---
     // ShopSDK::Init(false).
-    [[nodiscard]] static Platform::Promise<ShopCatalogueRef> Init();
-    [[nodiscard]] static Platform::Promise<ShopCatalogueRef> GetCatalogue(bool forceReset = false);
-    [[nodiscard]] static Platform::Promise<ShopCatalogueRef> SyncCatalogue();
+    [[nodiscard]] static Platform::Promise<ShopCataloguePtr> Init();
+    [[nodiscard]] static Platform::Promise<ShopCataloguePtr> GetCatalogue(bool forceReset = false);
+    [[nodiscard]] static Platform::Promise<ShopCataloguePtr> SyncCatalogue();
     [[nodiscard]] static Platform::Promise<ShopSDK::Categories> GetCategories();
-    [[nodiscard]] static Platform::Promise<ShopCategoryRef> GetCategory(
+    [[nodiscard]] static Platform::Promise<ShopCategoryPtr> GetCategory(
         const std::string& categoryId);
     [[nodiscard]] static Platform::Promise<ShopProductPtr> GetProduct(const std::string& categoryId,
                                                                       const std::string& productId);
@@ -107,7 +109,7 @@ class ShopController {
     // Hands out the starting pack named by the application's "shop" module ("starting_inventory",
     // a pack of "product_packs"): the quantities of its references are set. Once per player: a
     // marker kept with the catalogue makes later starts leave the holdings alone.
-    [[nodiscard]] static Platform::Promise<ShopCatalogueRef> LoadStartingInventory();
+    [[nodiscard]] static Platform::Promise<ShopCataloguePtr> LoadStartingInventory();
 
     // --- buying, unlocking and quantities ---
     // Pays (IAP: the store purchase service; a wallet currency: price x quantity from the local
@@ -134,7 +136,7 @@ class ShopController {
         const ShopProductPtr& shopProduct, int quantity, CURRENCY compensationCurrency);
     // Adds quantity (at least 1) by the ownership rule, saves, then posts the signed unlock
     // (pooled). The offered product carries the compensation when one was paid.
-    [[nodiscard]] static Platform::Promise<OfferedProductRef> UnlockShopProduct(
+    [[nodiscard]] static Platform::Promise<OfferedProductPtr> UnlockShopProduct(
         const std::string& categoryId, const std::string& productId, int quantity,
         CURRENCY compensationCurrency);
     // UnlockShopProduct, resolving the catalogue's product.
@@ -155,7 +157,7 @@ class ShopController {
     // rejection leaves neither changed quantities nor paid compensations behind. shopProducts
     // (null for a new list) and index let a caller continue a list.
     [[nodiscard]] static Platform::Promise<Products> UnlockMultipleShopProductSequential(
-        const ShopCatalogueRef& catalogue, const References& listShopProductRefs,
+        const ShopCataloguePtr& catalogue, const References& listShopProductRefs,
         CURRENCY compensationCurrency, const std::shared_ptr<Products>& shopProducts = nullptr,
         int index = 0);
 };

@@ -4,6 +4,7 @@
 
 #include "sdk/environment/GamingCloud/ApplicationController.h"
 #include "sdk/environment/StreamingAssets/StreamingAssets.h"
+#include "sdk/shop/ShopLookup.h"
 
 namespace Vorlin::Services::Shop {
 
@@ -28,16 +29,15 @@ JSONObjectRef CategoryParameters(const std::string& categoryId) {
     return parameters;
 }
 
-ShopCategoryRef LocalCategory(const ShopCatalogueRef& catalogue, const std::string& categoryId) {
-    const auto found = catalogue->Catalogue.find(categoryId);
-    return found == catalogue->Catalogue.end() ? nullptr : found->second;
+ShopCategoryPtr LocalCategory(const ShopCataloguePtr& catalogue, const std::string& categoryId) {
+    return catalogue->Catalogue.Get(categoryId);
 }
 
 // A fetched category merged into the catalogue, and the catalogue's own object under the id.
-ShopCategoryRef MergeFetched(const ShopCatalogueRef& catalogue, const std::string& categoryId,
-                             const ShopCategoryRef& fetched, bool isAdmin) {
+ShopCategoryPtr MergeFetched(const ShopCataloguePtr& catalogue, const std::string& categoryId,
+                             const ShopCategoryPtr& fetched, bool isAdmin) {
     catalogue->AddCategory(fetched, isAdmin);
-    ShopCategoryRef local = LocalCategory(catalogue, categoryId);
+    ShopCategoryPtr local = LocalCategory(catalogue, categoryId);
     if (!local) {
         throw std::runtime_error("The shop category " + categoryId + " was not found");
     }
@@ -57,13 +57,13 @@ JSONObjectRef ShopSDK::ProductParameters(const std::string& categoryId,
     return parameters;
 }
 
-Platform::Promise<ShopCatalogueRef> ShopSDK::LoadCatalogue(bool isAdmin, bool forceReset) {
+Platform::Promise<ShopCataloguePtr> ShopSDK::LoadCatalogue(bool isAdmin, bool forceReset) {
     return DataLoader::GetOne<ShopCatalogue>(
                isAdmin ? "/admin/shop/product/get/all" : "/shop/product/get/all/ownership",
                "products", nullptr, isAdmin ? ADMIN_CATALOGUE_KEY : CATALOGUE_KEY, true,
                CATALOGUE_FILE, isAdmin, false, forceReset, true, nullptr, kCacheHours,
                TIME_UNIT::Hours)
-        .Then([](const ShopCatalogueRef& catalogue) {
+        .Then([](const ShopCataloguePtr& catalogue) {
             if (!catalogue) {
                 throw std::runtime_error(NO_CATALOGUE);
             }
@@ -71,17 +71,18 @@ Platform::Promise<ShopCatalogueRef> ShopSDK::LoadCatalogue(bool isAdmin, bool fo
         });
 }
 
-Platform::Promise<ShopCatalogueRef> ShopSDK::GetCatalogue(bool isAdmin, bool forceReset,
+Platform::Promise<ShopCataloguePtr> ShopSDK::GetCatalogue(bool isAdmin, bool forceReset,
                                                           bool allowIncomplete) {
-    using Result = Platform::Promise<ShopCatalogueRef>;
+    using Result = Platform::Promise<ShopCataloguePtr>;
+    EnsureLookup();
     return LoadCatalogue(isAdmin, forceReset)
-        .Then([isAdmin, allowIncomplete](const ShopCatalogueRef& catalogue) -> Result {
+        .Then([isAdmin, allowIncomplete](const ShopCataloguePtr& catalogue) -> Result {
             if (!catalogue->IsComplete && !allowIncomplete) {
                 return GetCatalogue(isAdmin, true, true);
             }
             return Result::Resolved(catalogue);
         })
-        .Then([isAdmin, allowIncomplete](const ShopCatalogueRef& catalogue) -> Result {
+        .Then([isAdmin, allowIncomplete](const ShopCataloguePtr& catalogue) -> Result {
             if (!catalogue->SkippedEmptyCategories || allowIncomplete) {
                 return Result::Resolved(catalogue);
             }
@@ -92,12 +93,12 @@ Platform::Promise<ShopCatalogueRef> ShopSDK::GetCatalogue(bool isAdmin, bool for
         });
 }
 
-Platform::Promise<ShopCatalogueRef> ShopSDK::SyncCatalogue(bool isAdmin) {
+Platform::Promise<ShopCataloguePtr> ShopSDK::SyncCatalogue(bool isAdmin) {
     return GetCatalogue(isAdmin, true, false);
 }
 
-Platform::Promise<ShopCatalogueRef> ShopSDK::Init(bool isAdmin) {
-    return GetCatalogue(isAdmin, false, false).Then([isAdmin](const ShopCatalogueRef& catalogue) {
+Platform::Promise<ShopCataloguePtr> ShopSDK::Init(bool isAdmin) {
+    return GetCatalogue(isAdmin, false, false).Then([isAdmin](const ShopCataloguePtr& catalogue) {
         return Tools::Runtime::StreamingAssets::GetArray(CATALOGUE_FILE)
             .Then([catalogue, isAdmin](const Libs::JSON::JSONArrayRef& file) {
                 JSONObjectRef shippedJSON;
@@ -107,7 +108,7 @@ Platform::Promise<ShopCatalogueRef> ShopSDK::Init(bool isAdmin) {
                 if (!shippedJSON) {
                     throw std::runtime_error(NO_SHIPPED_CATALOGUE);
                 }
-                auto shipped = std::make_shared<ShopCatalogue>(shippedJSON);
+                const ShopCataloguePtr shipped = ShopCatalogue::Create(shippedJSON);
                 catalogue->Update(shipped, true);
                 catalogue->Save(isAdmin);
                 return catalogue;
@@ -117,7 +118,7 @@ Platform::Promise<ShopCatalogueRef> ShopSDK::Init(bool isAdmin) {
 
 Platform::Promise<ShopSDK::Categories> ShopSDK::GetCategories(bool isAdmin) {
     using Result = Platform::Promise<Categories>;
-    return GetCatalogue(isAdmin, false, true).Then([isAdmin](const ShopCatalogueRef& catalogue) {
+    return GetCatalogue(isAdmin, false, true).Then([isAdmin](const ShopCataloguePtr& catalogue) {
         if (catalogue->IsComplete && !catalogue->SkippedEmptyCategories) {
             Categories categories;
             for (const auto& [id, category] : catalogue->Catalogue) {
@@ -146,25 +147,25 @@ Platform::Promise<ShopSDK::Categories> ShopSDK::GetCategories(bool isAdmin) {
     });
 }
 
-Platform::Promise<ShopCategoryRef> ShopSDK::GetLocalCategory(const std::string& categoryId,
+Platform::Promise<ShopCategoryPtr> ShopSDK::GetLocalCategory(const std::string& categoryId,
                                                              bool isAdmin,
                                                              const JSONObjectRef& fallbackJSON,
                                                              const ShopProductPtr& requestingProduct) {
     return GetCatalogue(isAdmin, false, false)
-        .Then([=](const ShopCatalogueRef& catalogue) -> ShopCategoryRef {
+        .Then([=](const ShopCataloguePtr& catalogue) -> ShopCategoryPtr {
             bool changed = false;
-            ShopCategoryRef category = LocalCategory(catalogue, categoryId);
+            ShopCategoryPtr category = LocalCategory(catalogue, categoryId);
             if (!category) {
                 if (!fallbackJSON) {
                     return nullptr;
                 }
-                category = std::make_shared<ShopCategory>(fallbackJSON);
-                catalogue->Catalogue[categoryId] = category;
+                category = ShopCategory::Create(fallbackJSON);
+                catalogue->Catalogue.Set(categoryId, category);
                 changed = true;
             }
-            if (requestingProduct && !category->Products.contains(requestingProduct->ProductId)) {
-                category->Products[requestingProduct->ProductId] = requestingProduct;
-                changed = true;
+            if (requestingProduct) {
+                const std::string productId = requestingProduct->ProductId.value_or("");
+                changed = category->Products.TryAdd(productId, requestingProduct) || changed;
             }
             if (changed) {
                 catalogue->Save(isAdmin);
@@ -173,13 +174,13 @@ Platform::Promise<ShopCategoryRef> ShopSDK::GetLocalCategory(const std::string& 
         });
 }
 
-Platform::Promise<ShopCategoryRef> ShopSDK::GetCategory(const std::string& categoryId,
+Platform::Promise<ShopCategoryPtr> ShopSDK::GetCategory(const std::string& categoryId,
                                                         bool isAdmin,
                                                         const JSONObjectRef& fallbackJSON,
                                                         const ShopProductPtr& requestingProduct) {
-    using Result = Platform::Promise<ShopCategoryRef>;
+    using Result = Platform::Promise<ShopCategoryPtr>;
     return GetLocalCategory(categoryId, isAdmin, fallbackJSON, requestingProduct)
-        .Then([categoryId, isAdmin](const ShopCategoryRef& local) -> Result {
+        .Then([categoryId, isAdmin](const ShopCategoryPtr& local) -> Result {
             if (local && local->IsComplete) {
                 return Result::Resolved(local);
             }
@@ -188,14 +189,14 @@ Platform::Promise<ShopCategoryRef> ShopSDK::GetCategory(const std::string& categ
                        isAdmin ? DataLoader::OptionalText("category") : std::nullopt,
                        CategoryParameters(categoryId), std::nullopt, true, std::nullopt, isAdmin,
                        false, false, true, nullptr, kCacheHours, TIME_UNIT::Hours)
-                .Then([categoryId, isAdmin](const ShopCategoryRef& fetched) {
+                .Then([categoryId, isAdmin](const ShopCategoryPtr& fetched) {
                     if (!fetched || !fetched->CategoryId) {
                         throw std::runtime_error("The shop category " + categoryId +
                                                  " was not found");
                     }
                     return GetCatalogue(isAdmin, false, false)
-                        .Then([=](const ShopCatalogueRef& catalogue) {
-                            ShopCategoryRef merged =
+                        .Then([=](const ShopCataloguePtr& catalogue) {
+                            ShopCategoryPtr merged =
                                 MergeFetched(catalogue, categoryId, fetched, isAdmin);
                             // The whole category arrived: the local one is complete now.
                             merged->IsComplete = true;
@@ -210,7 +211,7 @@ Platform::Promise<ShopSDK::Products> ShopSDK::GetCategoryLevel(
     const JSONObjectRef& fallbackJSON, const ShopProductPtr& requestingProduct) {
     using Result = Platform::Promise<Products>;
     return GetLocalCategory(categoryId, isAdmin, fallbackJSON, requestingProduct)
-        .Then([=](const ShopCategoryRef& local) -> Result {
+        .Then([=](const ShopCategoryPtr& local) -> Result {
             if (local && local->IsLevelComplete(level)) {
                 return Result::Resolved(local->ExtractLevel(level));
             }
@@ -220,14 +221,14 @@ Platform::Promise<ShopSDK::Products> ShopSDK::GetCategoryLevel(
                        AdminPrefix(isAdmin) + "/shop/product/get/category/level", std::nullopt,
                        parameters, std::nullopt, true, std::nullopt, isAdmin, false, false, true,
                        nullptr, kCacheHours, TIME_UNIT::Hours)
-                .Then([=](const ShopCategoryRef& fetched) {
+                .Then([=](const ShopCategoryPtr& fetched) {
                     if (!fetched || !fetched->CategoryId) {
                         throw std::runtime_error("The shop category " + categoryId +
                                                  " was not found");
                     }
                     return GetCatalogue(isAdmin, false, false)
-                        .Then([=](const ShopCatalogueRef& catalogue) {
-                            ShopCategoryRef merged =
+                        .Then([=](const ShopCataloguePtr& catalogue) {
+                            ShopCategoryPtr merged =
                                 MergeFetched(catalogue, categoryId, fetched, isAdmin);
                             merged->AddCompletedLevel(level);
                             return merged->ExtractLevel(level);
@@ -241,14 +242,14 @@ Platform::Promise<ShopSDK::Products> ShopSDK::GetCategoryTag(const std::string& 
                                                              const JSONObjectRef& fallbackJSON,
                                                              const ShopProductPtr& requestingProduct) {
     return GetCategory(categoryId, isAdmin, fallbackJSON, requestingProduct)
-        .Then([tag](const ShopCategoryRef& category) { return category->ExtractTag(tag); });
+        .Then([tag](const ShopCategoryPtr& category) { return category->ExtractTag(tag); });
 }
 
 Platform::Promise<ShopSDK::ProductsByTag> ShopSDK::GetCategoryByTag(
     const std::string& categoryId, bool isAdmin, const JSONObjectRef& fallbackJSON,
     const ShopProductPtr& requestingProduct) {
     return GetCategory(categoryId, isAdmin, fallbackJSON, requestingProduct)
-        .Then([](const ShopCategoryRef& category) { return category->GroupByTag(); });
+        .Then([](const ShopCategoryPtr& category) { return category->GroupByTag(); });
 }
 
 void ShopSDK::Reset() {
@@ -259,8 +260,26 @@ void ShopSDK::Reset() {
     // next load starts again from the backend or from it.
 }
 
+void ShopSDK::EnsureLookup() {
+    if (ShopLookup::IsInstalled()) {
+        return;
+    }
+    // The records' seam to this front: a product asks for its category, a reference for its
+    // product, a merged product for the category it goes into.
+    ShopLookup::Install(
+        {.GetCategory =
+             [](const std::string& categoryId, bool isAdmin, const JSONObjectRef& fallbackJSON,
+                const ShopProductPtr& requestingProduct) {
+                 return GetCategory(categoryId, isAdmin, fallbackJSON, requestingProduct);
+             },
+         .GetProduct = [](const std::string& categoryId, const std::string& productId,
+                          bool isAdmin) { return GetProduct(categoryId, productId, isAdmin); }});
+}
+
 void ShopSDK::Register() {
     GamingCloud::ApplicationController::SetDeselectHook(&ShopSDK::Reset);
+    ShopLookup::Reset();
+    EnsureLookup();
 }
 
 }  // namespace Vorlin::Services::Shop

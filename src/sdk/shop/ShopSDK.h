@@ -9,9 +9,9 @@
 // is fetched is merged into the one catalogue instance the cache holds, so every caller works on
 // the same category and product objects and a change is persisted by the catalogue's Save.
 //
-//   ShopSDK::GetCategory("boosts", false).Then([](const ShopCategoryRef& boosts) { ... });
+//   ShopSDK::GetCategory("boosts", false).Then([](const ShopCategoryPtr& boosts) { ... });
 //   ShopSDK::GetProduct<ShopProductPack>("product_packs", "starter_pack", false)
-//       .Then([](const ShopProductPackRef& pack) { ... });
+//       .Then([](const ShopProductPackPtr& pack) { ... });
 //
 // In the offline account mode the player routes are refused locally ("OFFLINE SELECTED"): the
 // player catalogue comes from the cache or the shipped file, and reads that need the backend
@@ -25,9 +25,12 @@
 #include "platform/promise/Promise.h"
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/Loader/DataLoader.h"
+#include "sdk/shop/InsertionMap.h"
 #include "sdk/shop/ShopCatalogue.h"
 #include "sdk/shop/ShopCategory.h"
 #include "sdk/shop/ShopProduct.h"
+#include "sdk/shop/ShopProductPack.h"
+#include "sdk/shop/ShopRecordRefs.h"
 #include "sdk/toolkit/JSON/JSON.h"
 
 namespace Vorlin::Services::Shop {
@@ -47,21 +50,21 @@ class ShopSDK {
     static constexpr const char* NO_SHIPPED_CATALOGUE =
         "The shipped shop catalogue holds no catalogue";
 
-    using Categories = std::vector<ShopCategoryRef>;
-    using Products = ShopCategory::ProductMap;
-    using ProductsByTag = std::map<std::string, Products>;
+    using Categories = std::vector<ShopCategoryPtr>;
+    using Products = ProductMap;
+    using ProductsByTag = InsertionMap<ProductMap>;
 
     // The start-up load: the catalogue, with the shipped file merged into it (new categories,
     // products and definitions; the player's quantities and active flags stay), saved.
-    [[nodiscard]] static Platform::Promise<ShopCatalogueRef> Init(bool isAdmin);
+    [[nodiscard]] static Platform::Promise<ShopCataloguePtr> Init(bool isAdmin);
     // The catalogue, cache first. Unless allowIncomplete, an incomplete catalogue is loaded once
     // more, and one that skipped empty categories is completed with the category list. Rejects
     // with NO_CATALOGUE when neither cache, backend nor shipped file gives one.
-    [[nodiscard]] static Platform::Promise<ShopCatalogueRef> GetCatalogue(bool isAdmin,
+    [[nodiscard]] static Platform::Promise<ShopCataloguePtr> GetCatalogue(bool isAdmin,
                                                                           bool forceReset,
                                                                           bool allowIncomplete);
     // GetCatalogue(isAdmin, true, false): the administrative one is read from the backend again.
-    [[nodiscard]] static Platform::Promise<ShopCatalogueRef> SyncCatalogue(bool isAdmin);
+    [[nodiscard]] static Platform::Promise<ShopCataloguePtr> SyncCatalogue(bool isAdmin);
     // Every category, in the catalogue's order (fetched and merged first when the catalogue is
     // not complete); the catalogue's own category objects.
     [[nodiscard]] static Platform::Promise<Categories> GetCategories(bool isAdmin);
@@ -69,12 +72,12 @@ class ShopSDK {
     // The category as held locally, or null. A category absent locally is made from fallbackJSON
     // when one is given; requestingProduct (a product being built from JSON) is filed in the
     // category when it holds no product of that id. Saves when either changed the catalogue.
-    [[nodiscard]] static Platform::Promise<ShopCategoryRef> GetLocalCategory(
+    [[nodiscard]] static Platform::Promise<ShopCategoryPtr> GetLocalCategory(
         const std::string& categoryId, bool isAdmin,
         const Libs::JSON::JSONObjectRef& fallbackJSON = nullptr,
         const ShopProductPtr& requestingProduct = nullptr);
     // The complete category: the local one when complete, else fetched and merged into it.
-    [[nodiscard]] static Platform::Promise<ShopCategoryRef> GetCategory(
+    [[nodiscard]] static Platform::Promise<ShopCategoryPtr> GetCategory(
         const std::string& categoryId, bool isAdmin,
         const Libs::JSON::JSONObjectRef& fallbackJSON = nullptr,
         const ShopProductPtr& requestingProduct = nullptr);
@@ -101,17 +104,20 @@ class ShopSDK {
 
     // Forgets both catalogues and the starting-inventory marker. The shipped file stays.
     static void Reset();
-    // Makes ApplicationController::DeselectApplication run Reset.
+    // Makes ApplicationController::DeselectApplication run Reset, and installs this front as the
+    // records' lookup of categories and products (ShopLookup).
     static void Register();
 
   private:
+    // Installs the records' lookup when the process-wide reset dropped it.
+    static void EnsureLookup();
     // The catalogue through the data loader, without the completion steps.
-    [[nodiscard]] static Platform::Promise<ShopCatalogueRef> LoadCatalogue(bool isAdmin,
+    [[nodiscard]] static Platform::Promise<ShopCataloguePtr> LoadCatalogue(bool isAdmin,
                                                                            bool forceReset);
     // The entry of the catalogue's category under productId as a T: null for a null entry,
     // rejected when absent or of another kind.
     template <class T>
-    [[nodiscard]] static Libs::JSON::JSONRef<T> EntryAs(const ShopCategoryRef& category,
+    [[nodiscard]] static Libs::JSON::JSONRef<T> EntryAs(const ShopCategoryPtr& category,
                                                         const std::string& productId);
     [[nodiscard]] static Libs::JSON::JSONObjectRef ProductParameters(const std::string& categoryId,
                                                                      const std::string& productId);
@@ -119,22 +125,22 @@ class ShopSDK {
 };
 
 template <class T>
-Libs::JSON::JSONRef<T> ShopSDK::EntryAs(const ShopCategoryRef& category,
+Libs::JSON::JSONRef<T> ShopSDK::EntryAs(const ShopCategoryPtr& category,
                                         const std::string& productId) {
     if (!category) {
         throw std::runtime_error("The shop category was not found");
     }
-    const auto found = category->Products.find(productId);
-    if (found == category->Products.end()) {
+    const ShopProductPtr* found = category->Products.Find(productId);
+    if (found == nullptr) {
         throw std::runtime_error("The shop product " + productId + " was not found in " +
                                  category->CategoryId.value_or(""));
     }
-    if (!found->second) {
+    if (!*found) {
         return {};
     }
-    auto typed = std::dynamic_pointer_cast<T>(found->second);
+    auto typed = found->template As<T>();
     if (!typed) {
-        throw std::bad_cast();
+        throw std::runtime_error("The shop product " + productId + " is not of the kind asked for");
     }
     return typed;
 }
@@ -144,8 +150,8 @@ Platform::Promise<Libs::JSON::JSONRef<T>> ShopSDK::GetProduct(const std::string&
                                                               const std::string& productId,
                                                               bool isAdmin) {
     using Result = Platform::Promise<Libs::JSON::JSONRef<T>>;
-    return GetCategory(categoryId, isAdmin).Then([=](const ShopCategoryRef& category) -> Result {
-        if (category->Products.contains(productId)) {
+    return GetCategory(categoryId, isAdmin).Then([=](const ShopCategoryPtr& category) -> Result {
+        if (category->Products.Contains(productId)) {
             return Result::Resolved(EntryAs<T>(category, productId));
         }
         // Asked for a product it does not hold, the category is fetched again next time.
@@ -161,12 +167,10 @@ Platform::Promise<Libs::JSON::JSONRef<T>> ShopSDK::GetProduct(const std::string&
                                              " was not found in " + categoryId);
                 }
                 return GetCatalogue(isAdmin, false, false)
-                    .Then([=](const ShopCatalogueRef& catalogue) {
-                        catalogue->AddProduct(fetched, isAdmin).Catch([](const std::exception_ptr&) {});
-                        const auto local = catalogue->Catalogue.find(categoryId);
-                        return EntryAs<T>(
-                            local == catalogue->Catalogue.end() ? nullptr : local->second,
-                            productId);
+                    .Then([=](const ShopCataloguePtr& catalogue) {
+                        catalogue->AddProduct(fetched, isAdmin)
+                            .Catch([](const std::exception_ptr&) {});
+                        return EntryAs<T>(catalogue->Catalogue.Get(categoryId), productId);
                     });
             });
     });

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "ShopTest.h"
-#include "sdk/environment/GamingCloud/WorkspaceSettings.h"
+#include "sdk/environment/Workspace/WorkspaceSettings.h"
 #include "sdk/shop/ShopProductRef.h"
 
 namespace {
 
 using Vorlin::Libs::JSON::JSONObject;
 using Vorlin::Services::DevTools::DataLoader;
-using Vorlin::Services::Shop::OfferedProductRef;
+using Vorlin::Services::Shop::OfferedProductPtr;
 using Vorlin::Services::Shop::ShopProduct;
 using Vorlin::Services::Shop::ShopProductRef;
-using Vorlin::Services::Shop::ShopProductRefRef;
+using Vorlin::Services::Shop::ShopProductRefPtr;
 
 class ShopControllerTest : public ShopTests::ShopTest {
   protected:
@@ -28,13 +28,9 @@ class ShopControllerTest : public ShopTests::ShopTest {
         EXPECT_EQ(product ? product->Quantity : -1, quantity);
         return product;
     }
-    static ShopProductRefRef Ref(const std::string& categoryId, const std::string& productId,
+    static ShopProductRefPtr Ref(const std::string& categoryId, const std::string& productId,
                                  int quantity) {
-        auto ref = std::make_shared<ShopProductRef>();
-        ref->CategoryId = categoryId;
-        ref->ProductId = productId;
-        ref->Quantity = quantity;
-        return ref;
+        return ShopProductRef::Create(categoryId, productId, quantity);
     }
 };
 
@@ -152,25 +148,24 @@ TEST_F(ShopControllerTest, UnlockAddsOrPaysTheRefusedUnitsInMoney) {
     EXPECT_EQ(Settle(ShopController::UnlockShopProduct("hats", "cap", 0, CURRENCY::COINS)).message(),
               ShopController::QUANTITY_BELOW_1);
 
-    const OfferedProductRef first =
+    const OfferedProductPtr first =
         Resolved(ShopController::UnlockShopProduct("hats", "cap", 1, CURRENCY::COINS));
     EXPECT_FALSE(first->HasMoneyCompensation());
     EXPECT_EQ(Quantity("hats", "cap"), 1);
-    const OfferedProductRef second =
+    const OfferedProductPtr second =
         Resolved(ShopController::UnlockShopProduct("hats", "cap", 1, CURRENCY::COINS));
     ASSERT_TRUE(second->HasMoneyCompensation());
-    EXPECT_EQ(second->Transaction->Amount, 10);
+    EXPECT_EQ(second->Transaction->Amount(), 10);
     EXPECT_EQ(Balance(CURRENCY::COINS), 10) << "one SILVER unit";
     EXPECT_EQ(Quantity("hats", "cap"), 1);
-    const OfferedProductRef none =
+    const OfferedProductPtr none =
         Resolved(ShopController::UnlockShopProduct("hats", "cap", 3, CURRENCY::NONE));
     EXPECT_FALSE(none->HasMoneyCompensation());
     EXPECT_EQ(Balance(CURRENCY::COINS), 10);
 
     // The product form resolves the object it was given, which is raised only when it is the
     // catalogue's own.
-    auto copy = std::make_shared<ShopProduct>(Product("potions", "heal")->ToJSON(),
-                                              Product("potions", "heal")->Category);
+    auto copy = ShopProduct::Create(Product("potions", "heal")->ToJSON(), Product("potions", "heal")->Category());
     EXPECT_EQ(Resolved(ShopController::AddShopProductQuantity(copy, 2, CURRENCY::NONE)), copy);
     EXPECT_EQ(copy->Quantity, 0);
     EXPECT_EQ(Quantity("potions", "heal"), 2);
@@ -216,7 +211,7 @@ TEST_F(ShopControllerTest, LevelReadsAndTheRandomDraw) {
     (void)Owned("potions", "mana", 1);
     const auto mine = Resolved(ShopController::GetMineCategory("potions"));
     ASSERT_EQ(mine.size(), 1U);
-    EXPECT_TRUE(mine.contains("mana"));
+    EXPECT_TRUE(mine.Contains("mana"));
 }
 
 TEST_F(ShopControllerTest, ActivationFollowsTheCategoryRule) {
@@ -250,8 +245,7 @@ TEST_F(ShopControllerTest, ActivationFollowsTheCategoryRule) {
     EXPECT_EQ(Settle(ShopController::ActivateProduct(Product("hats", "crown"))).message(),
               ShopController::ACTIVATE_NOT_OWNED);
     (void)Owned("skins", "red", 1);
-    auto copy = std::make_shared<ShopProduct>(Product("skins", "red")->ToJSON(),
-                                              Product("skins", "red")->Category);
+    auto copy = ShopProduct::Create(Product("skins", "red")->ToJSON(), Product("skins", "red")->Category());
     EXPECT_EQ(Resolved(ShopController::ActivateProduct(copy)), Product("skins", "red"));
     EXPECT_TRUE(Product("skins", "red")->Activated);
 

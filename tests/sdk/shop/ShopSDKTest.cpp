@@ -15,7 +15,7 @@ using Vorlin::Services::DevTools::Cache::DataCache;
 using Vorlin::Services::DevTools::Cache::TIME_UNIT;
 using Vorlin::Services::GamingCloud::ApplicationController;
 using Vorlin::Services::Shop::ShopCatalogue;
-using Vorlin::Services::Shop::ShopCategoryRef;
+using Vorlin::Services::Shop::ShopCategoryPtr;
 using Vorlin::Services::Shop::ShopProduct;
 using Vorlin::Services::Shop::ShopProductPack;
 
@@ -26,8 +26,8 @@ TEST_F(ShopSDKTest, TheGamesShippedCatalogueLoadsWithoutTraffic) {
     const auto catalogue = Resolved(ShopController::Init());
     ASSERT_TRUE(catalogue);
     for (const char* id : {"boosts", "chest_deliveries", "chests", "product_packs"}) {
-        ASSERT_TRUE(catalogue->Catalogue.contains(id)) << id;
-        EXPECT_FALSE(catalogue->Catalogue.at(id)->Products.empty()) << id;
+        ASSERT_TRUE(catalogue->Catalogue.Contains(id)) << id;
+        EXPECT_FALSE(catalogue->Catalogue.Get(id)->Products.empty()) << id;
     }
     EXPECT_TRUE(catalogue->IsComplete);
     EXPECT_TRUE(DataCache::HasDataKey(ShopSDK::CATALOGUE_KEY));
@@ -46,9 +46,9 @@ TEST_F(ShopSDKTest, EveryReadSharesTheOneCatalogueInstance) {
     ASSERT_TRUE(catalogue);
     EXPECT_EQ(Catalogue(), catalogue);
     const auto hats = Resolved(ShopController::GetCategory("hats"));
-    EXPECT_EQ(hats, catalogue->Catalogue.at("hats"));
+    EXPECT_EQ(hats, catalogue->Catalogue.Get("hats"));
     const auto cap = Product("hats", "cap");
-    EXPECT_EQ(cap, hats->Products.at("cap"));
+    EXPECT_EQ(cap, hats->Products.Get("cap"));
     const auto pack = Resolved(ShopController::GetProduct<ShopProductPack>("product_packs", "starter"));
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->Content.size(), 2U);
@@ -80,10 +80,10 @@ TEST_F(ShopSDKTest, InitMergesTheShippedFileAndKeepsTheHoldings) {
     const auto catalogue = Resolved(ShopController::Init());
     ASSERT_TRUE(catalogue);
     const auto heal = Product("potions", "heal");
-    EXPECT_EQ(heal->Name, "Big heal");
+    EXPECT_EQ(heal->Name.value_or(""), "Big heal");
     EXPECT_EQ(heal->Quantity, 4);
-    EXPECT_TRUE(catalogue->Catalogue.contains("wands"));
-    EXPECT_TRUE(catalogue->Catalogue.contains("hats")) << "cached categories stay";
+    EXPECT_TRUE(catalogue->Catalogue.Contains("wands"));
+    EXPECT_TRUE(catalogue->Catalogue.Contains("hats")) << "cached categories stay";
 }
 
 TEST_F(ShopSDKTest, ResetForgetsThePlayerDataButKeepsTheShippedFile) {
@@ -114,11 +114,11 @@ TEST_F(OnlineShopSDKTest, IncompleteCategoriesAreFetchedOnceAndMergedIntoTheLoca
     // The shipped file answers first; the backend's catalogue is merged into the same object.
     const auto catalogue = Resolved(ShopController::GetCatalogue());
     ASSERT_TRUE(StepUntil([&] { return backend().Hits("/shop/product/get/all/ownership") > 0; }));
-    const ShopCategoryRef hats = catalogue->Catalogue.at("hats");
+    const ShopCategoryPtr hats = catalogue->Catalogue.Get("hats");
 
     const auto fetched = Resolved(ShopController::GetCategory("hats"));
     EXPECT_EQ(fetched, hats);
-    EXPECT_EQ(fetched->Products.at("cap")->Name, "Fresh cap");
+    EXPECT_EQ(fetched->Products.Get("cap")->Name.value_or(""), "Fresh cap");
     const int hits = backend().Hits("/shop/product/get/category");
     EXPECT_EQ(hits, 1);
     ASSERT_EQ(backend().Requests("/shop/product/get/category").at(0).fields.at("category_id"),
@@ -134,8 +134,8 @@ TEST_F(OnlineShopSDKTest, ASkippedCategoryIsCompletedFromTheCategoryList) {
     const auto catalogue = Resolved(ShopController::GetCatalogue());
     ASSERT_TRUE(catalogue);
     EXPECT_EQ(backend().Hits("/shop/category/get/all"), 1);
-    ASSERT_TRUE(catalogue->Catalogue.contains("potions"));
-    EXPECT_EQ(catalogue->Catalogue.at("potions")->Products.size(), 2U);
+    ASSERT_TRUE(catalogue->Catalogue.Contains("potions"));
+    EXPECT_EQ(catalogue->Catalogue.Get("potions")->Products.size(), 2U);
     EXPECT_TRUE(catalogue->IsComplete);
     EXPECT_FALSE(catalogue->SkippedEmptyCategories);
     (void)Catalogue();
@@ -145,7 +145,7 @@ TEST_F(OnlineShopSDKTest, ASkippedCategoryIsCompletedFromTheCategoryList) {
 TEST_F(OnlineShopSDKTest, LevelsAndMissingProductsAreFetchedAndFiledLocally) {
     const auto gold = Resolved(ShopSDK::GetCategoryLevel("hats", ShopProduct::LEVELS::GOLD, false));
     ASSERT_EQ(gold.size(), 1U);
-    EXPECT_TRUE(gold.contains("crown"));
+    EXPECT_TRUE(gold.Contains("crown"));
     EXPECT_EQ(backend().Hits("/shop/product/get/category/level"), 1);
     (void)Resolved(ShopSDK::GetCategoryLevel("hats", ShopProduct::LEVELS::GOLD, false));
     EXPECT_EQ(backend().Hits("/shop/product/get/category/level"), 1);
@@ -155,11 +155,11 @@ TEST_F(OnlineShopSDKTest, LevelsAndMissingProductsAreFetchedAndFiledLocally) {
     RestartProcess();
     GoOnline();
     const auto catalogue = Catalogue();
-    catalogue->Catalogue.at("hats")->Products.erase("crown");
+    catalogue->Catalogue.Get("hats")->Products.Remove("crown");
     const auto crown = Product("hats", "crown");
     ASSERT_TRUE(crown);
     EXPECT_EQ(backend().Hits("/shop/product/get/one"), 1);
-    EXPECT_EQ(catalogue->Catalogue.at("hats")->Products.at("crown"), crown);
+    EXPECT_EQ(catalogue->Catalogue.Get("hats")->Products.Get("crown"), crown);
 }
 
 TEST_F(OnlineShopSDKTest, TheAdministrativeCatalogueIsSeparateAndSyncsFromTheBackend) {
@@ -170,7 +170,7 @@ TEST_F(OnlineShopSDKTest, TheAdministrativeCatalogueIsSeparateAndSyncsFromTheBac
     EXPECT_NE(admin, player);
     routes().Rename("hats", "cap", "Renamed cap");
     const auto synced = Resolved(ShopSDK::SyncCatalogue(true));
-    EXPECT_EQ(synced->Catalogue.at("hats")->Products.at("cap")->Name, "Renamed cap");
+    EXPECT_EQ(synced->Catalogue.Get("hats")->Products.Get("cap")->Name.value_or(""), "Renamed cap");
     EXPECT_TRUE(DataCache::HasDataKey(ShopSDK::ADMIN_CATALOGUE_KEY));
 }
 

@@ -58,7 +58,7 @@ class ShopTest : public BackendTests::BackendTest {
     using ShopController = Vorlin::Services::Shop::ShopController;
     using ShopSDK = Vorlin::Services::Shop::ShopSDK;
     using MoneyController = Vorlin::Services::Shop::MoneyController;
-    using ShopCatalogueRef = Vorlin::Services::Shop::ShopCatalogueRef;
+    using ShopCataloguePtr = Vorlin::Services::Shop::ShopCataloguePtr;
     using ShopProductPtr = Vorlin::Services::Shop::ShopProductPtr;
 
     void SetUp() override {
@@ -95,7 +95,7 @@ class ShopTest : public BackendTests::BackendTest {
         return outcome.value ? *outcome.value : T{};
     }
 
-    ShopCatalogueRef Catalogue() { return Resolved(ShopController::GetCatalogue()); }
+    ShopCataloguePtr Catalogue() { return Resolved(ShopController::GetCatalogue()); }
     ShopProductPtr Product(const std::string& categoryId, const std::string& productId) {
         return Resolved(ShopController::GetProduct(categoryId, productId));
     }
