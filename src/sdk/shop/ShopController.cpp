@@ -55,9 +55,9 @@ void LogDropped(const std::string& route, const std::exception_ptr& error) {
 
 // A request nobody waits for whose answer holds one product, merged into the catalogue.
 void SendForProduct(const std::string& route, const JSONObjectRef& parameters, bool pooled) {
-    DataLoader::GetOne<ShopProduct>(route, "product", parameters, std::nullopt, true,
-                                    std::nullopt, false, pooled, false, true, nullptr,
-                                    kCacheHours, TIME_UNIT::Hours)
+    DataLoader::GetOne<ShopProduct>(route, "product", parameters, std::nullopt, true, std::nullopt,
+                                    false, pooled, false, true, nullptr, kCacheHours,
+                                    TIME_UNIT::Hours)
         .Then([](const ShopProductPtr& answer) -> Platform::Promise<void> {
             if (!answer) {
                 return Platform::Promise<void>::Resolved();
@@ -74,8 +74,8 @@ void SendForProduct(const std::string& route, const JSONObjectRef& parameters, b
 // A request nobody waits for whose answer holds products, merged into the catalogue.
 void SendForProducts(const std::string& route, const JSONObjectRef& parameters, bool pooled) {
     DataLoader::GetList<ShopProduct>(route, "products", parameters, std::nullopt, true,
-                                     std::nullopt, false, pooled, false, true, nullptr,
-                                     kCacheHours, TIME_UNIT::Hours)
+                                     std::nullopt, false, pooled, false, true, nullptr, kCacheHours,
+                                     TIME_UNIT::Hours)
         .Then([](const DataLoader::RecordList<ShopProduct>& answer) {
             return ShopController::UpdateProducts(Products(answer.begin(), answer.end()))
                 .Then([](const Products&) {});
@@ -129,8 +129,8 @@ void Refund(const Payment& payment, const std::string& productId) {
 
 // The checks of a purchase, on the catalogue's own product, then the payment. Resolves the
 // catalogue's product and what was paid; nothing is paid when a check fails.
-Platform::Promise<std::pair<ShopProductPtr, Payment>> CheckAndPay(
-    const ShopProductPtr& shopProduct, CURRENCY currency, int quantity) {
+Platform::Promise<std::pair<ShopProductPtr, Payment>> CheckAndPay(const ShopProductPtr& shopProduct,
+                                                                  CURRENCY currency, int quantity) {
     using Result = Platform::Promise<std::pair<ShopProductPtr, Payment>>;
     if (quantity < 1) {
         return Refused<std::pair<ShopProductPtr, Payment>>(ShopController::QUANTITY_BELOW_1);
@@ -157,8 +157,8 @@ Platform::Promise<std::pair<ShopProductPtr, Payment>> CheckAndPay(
                 if (store == nullptr) {
                     return Refused<std::pair<ShopProductPtr, Payment>>(ShopController::NO_STORE);
                 }
-                return store->BuyProductID(IdOf(own))
-                    .Then([own](const Platform::PurchaseProcessingResult&) {
+                return store->BuyProductID(IdOf(own)).Then(
+                    [own](const Platform::PurchaseProcessingResult&) {
                         return std::make_pair(own, Payment{CURRENCY::IAP, 0});
                     });
             }
@@ -166,10 +166,10 @@ Platform::Promise<std::pair<ShopProductPtr, Payment>> CheckAndPay(
             if (amount == 0) {
                 return Result::Resolved(std::make_pair(own, Payment{currency, 0}));
             }
-            return MoneyController::MockPayment(currency, amount).Then([own, currency, amount](
-                                                                           const WalletView&) {
-                return std::make_pair(own, Payment{currency, amount});
-            });
+            return MoneyController::MockPayment(currency, amount)
+                .Then([own, currency, amount](const WalletView&) {
+                    return std::make_pair(own, Payment{currency, amount});
+                });
         });
 }
 
@@ -261,8 +261,9 @@ Platform::Promise<ShopProductPtr> ShopController::GetProduct(const std::string& 
 
 Platform::Promise<ShopController::ProductMap> ShopController::GetMineCategory(
     const std::string& categoryId) {
-    return GetCategory(categoryId).Then(
-        [](const ShopCategoryPtr& category) { return category->GetOwnedProducts(); });
+    return GetCategory(categoryId).Then([](const ShopCategoryPtr& category) {
+        return category->GetOwnedProducts();
+    });
 }
 
 Platform::Promise<Products> ShopController::GetProductsByLevelAndCategory(
@@ -292,10 +293,10 @@ Platform::Promise<ShopProductPtr> ShopController::GetRandomShopProductByLevelAnd
         });
 }
 
-Platform::Promise<Products> ShopController::GetCategoryAllActivated(
-    const std::string& categoryId) {
-    return GetCategory(categoryId).Then(
-        [](const ShopCategoryPtr& category) { return category->GetActiveProducts(); });
+Platform::Promise<Products> ShopController::GetCategoryAllActivated(const std::string& categoryId) {
+    return GetCategory(categoryId).Then([](const ShopCategoryPtr& category) {
+        return category->GetActiveProducts();
+    });
 }
 
 Platform::Promise<ShopProductPtr> ShopController::GetCategoryActivated(
@@ -410,8 +411,7 @@ Platform::Promise<ShopCataloguePtr> ShopController::LoadStartingInventory() {
                             return Platform::All(settings).Then(
                                 [catalogue, packId](const Products&) {
                                     DataCache::CacheValueText(ShopSDK::STARTING_INVENTORY_KEY,
-                                                              packId, -1,
-                                                              TIME_UNIT::Milliseconds);
+                                                              packId, -1, TIME_UNIT::Milliseconds);
                                     return catalogue;
                                 });
                         });
@@ -430,30 +430,29 @@ Platform::Promise<ShopProductPtr> ShopController::Buy(const ShopProductPtr& shop
     const std::string productId = IdOf(shopProduct);
     ShopEvents::TryBuy(productId);
     return CheckAndPay(shopProduct, currency, quantity)
-        .Then(
-            [productId, currency, quantity](const std::pair<ShopProductPtr, Payment>& paid) {
-                ShopEvents::Bought(productId);
-                const ShopProductPtr own = paid.first;
-                const Payment payment = paid.second;
-                return GetCatalogue(false)
-                    .Then([own, quantity](const ShopCataloguePtr& catalogue) {
-                        auto ref = own->GetProductRef();
-                        ref->Quantity = quantity;
-                        return catalogue->AddProductQuantity(*ref, true, CURRENCY::NONE, false);
-                    })
-                    .Then(
-                        [own, currency, quantity](const ShopProductPtr& bought) {
-                            if (currency != CURRENCY::IAP) {
-                                SendForProducts(BUY_ROUTE, BuyParameters(own, currency, quantity),
-                                                true);
-                            }
-                            return bought;
-                        },
-                        [payment, productId](const std::exception_ptr& error) -> Result {
-                            Refund(payment, productId);
-                            return Result::Rejected(error);
-                        });
-            })
+        .Then([productId, currency, quantity](const std::pair<ShopProductPtr, Payment>& paid) {
+            ShopEvents::Bought(productId);
+            const ShopProductPtr own = paid.first;
+            const Payment payment = paid.second;
+            return GetCatalogue(false)
+                .Then([own, quantity](const ShopCataloguePtr& catalogue) {
+                    auto ref = own->GetProductRef();
+                    ref->Quantity = quantity;
+                    return catalogue->AddProductQuantity(*ref, true, CURRENCY::NONE, false);
+                })
+                .Then(
+                    [own, currency, quantity](const ShopProductPtr& bought) {
+                        if (currency != CURRENCY::IAP) {
+                            SendForProducts(BUY_ROUTE, BuyParameters(own, currency, quantity),
+                                            true);
+                        }
+                        return bought;
+                    },
+                    [payment, productId](const std::exception_ptr& error) -> Result {
+                        Refund(payment, productId);
+                        return Result::Rejected(error);
+                    });
+        })
         .Catch([productId](const std::exception_ptr& error) {
             return FailBuy<ShopProductPtr>(productId, error);
         });
@@ -534,14 +533,14 @@ Platform::Promise<ShopProductPtr> ShopController::SetShopProductQuantity(
         return Refused<ShopProductPtr>(QUANTITY_BELOW_0);
     }
     const ShopProductRefPtr ref = ShopProductRef::Create(categoryId, productId, quantity);
-    return GetCatalogue(false).Then([ref, quantity,
-                                     compensationCurrency](const ShopCataloguePtr& catalogue) {
-        return ref->GetShopProduct(false).Then(
-            [catalogue, quantity, compensationCurrency](const ShopProductPtr& product) {
-                return catalogue->TrySetProductQuantity(product, quantity, compensationCurrency)
-                    .Then([product](const OfferedProductPtr&) { return product; });
-            });
-    });
+    return GetCatalogue(false).Then(
+        [ref, quantity, compensationCurrency](const ShopCataloguePtr& catalogue) {
+            return ref->GetShopProduct(false).Then(
+                [catalogue, quantity, compensationCurrency](const ShopProductPtr& product) {
+                    return catalogue->TrySetProductQuantity(product, quantity, compensationCurrency)
+                        .Then([product](const OfferedProductPtr&) { return product; });
+                });
+        });
 }
 
 Platform::Promise<ShopProductPtr> ShopController::SetShopProductQuantity(
@@ -562,11 +561,10 @@ Platform::Promise<OfferedProductPtr> ShopController::UnlockShopProduct(
     const ShopProductRefPtr ref = ShopProductRef::Create(categoryId, productId, quantity);
     return GetCatalogue(false)
         .Then([ref, quantity, compensationCurrency](const ShopCataloguePtr& catalogue) {
-            return ref->GetShopProduct(false).Then(
-                [catalogue, quantity, compensationCurrency](const ShopProductPtr& product) {
-                    return catalogue->TryAddProductQuantity(product, quantity,
-                                                            compensationCurrency);
-                });
+            return ref->GetShopProduct(false).Then([catalogue, quantity, compensationCurrency](
+                                                       const ShopProductPtr& product) {
+                return catalogue->TryAddProductQuantity(product, quantity, compensationCurrency);
+            });
         })
         .Then([categoryId, productId, quantity](const OfferedProductPtr& offered) {
             auto parameters = ProductParameters(categoryId, productId);
@@ -621,52 +619,49 @@ Platform::Promise<Products> ShopController::UnlockMultipleShopProductSequential(
         return Refused<Products>(ShopSDK::NO_CATALOGUE);
     }
     const std::size_t first = index < 0 ? 0 : static_cast<std::size_t>(index);
-    const References refs(
-        listShopProductRefs.begin() + static_cast<std::ptrdiff_t>(
-                                          std::min(first, listShopProductRefs.size())),
-        listShopProductRefs.end());
+    const References refs(listShopProductRefs.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                            first, listShopProductRefs.size())),
+                          listShopProductRefs.end());
     auto products = shopProducts ? shopProducts : std::make_shared<Products>();
     // First every reference is checked on a plan of the holdings, so that nothing changes
     // unless all of them can be applied.
-    return ResolveAll(refs, 0, std::make_shared<Products>())
-        .Then([=](const Products& resolved) {
-            std::map<const ShopProduct*, Planned> plan;
-            for (std::size_t i = 0; i < refs.size(); ++i) {
-                const ShopProductPtr& product = resolved[i];
-                Planned& planned = plan[product.get()];
-                if (!planned.product) {
-                    planned = {product, product->Quantity};
-                }
-                const int total = Money::CheckedSum(planned.quantity, refs[i]->Quantity);
-                if (total < 0) {
-                    throw std::runtime_error(QUANTITY_BELOW_0);
-                }
-                if (total < 2 || MultiOwnershipOf(catalogue, product)) {
-                    planned.quantity = total;
-                } else if (compensationCurrency != CURRENCY::NONE &&
-                           !HasWallet(compensationCurrency)) {
-                    throw std::invalid_argument("No wallet holds " +
-                                                CurrencyName(compensationCurrency));
-                }
+    return ResolveAll(refs, 0, std::make_shared<Products>()).Then([=](const Products& resolved) {
+        std::map<const ShopProduct*, Planned> plan;
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            const ShopProductPtr& product = resolved[i];
+            Planned& planned = plan[product.get()];
+            if (!planned.product) {
+                planned = {product, product->Quantity};
             }
-            std::vector<std::pair<ShopProductPtr, int>> before;
-            for (const auto& [key, planned] : plan) {
-                before.emplace_back(planned.product, planned.product->Quantity);
+            const int total = Money::CheckedSum(planned.quantity, refs[i]->Quantity);
+            if (total < 0) {
+                throw std::runtime_error(QUANTITY_BELOW_0);
             }
-            return ApplyInTurn(catalogue, refs, compensationCurrency, products, 0)
-                .Then(
-                    [catalogue](const Products& applied) {
-                        catalogue->Save(false);
-                        return applied;
-                    },
-                    [before](const std::exception_ptr& error) -> Platform::Promise<Products> {
-                        // Not foreseen by the plan: the holdings go back as they were.
-                        for (const auto& [product, quantity] : before) {
-                            product->Quantity = quantity;
-                        }
-                        return Platform::Promise<Products>::Rejected(error);
-                    });
-        });
+            if (total < 2 || MultiOwnershipOf(catalogue, product)) {
+                planned.quantity = total;
+            } else if (compensationCurrency != CURRENCY::NONE && !HasWallet(compensationCurrency)) {
+                throw std::invalid_argument("No wallet holds " +
+                                            CurrencyName(compensationCurrency));
+            }
+        }
+        std::vector<std::pair<ShopProductPtr, int>> before;
+        for (const auto& [key, planned] : plan) {
+            before.emplace_back(planned.product, planned.product->Quantity);
+        }
+        return ApplyInTurn(catalogue, refs, compensationCurrency, products, 0)
+            .Then(
+                [catalogue](const Products& applied) {
+                    catalogue->Save(false);
+                    return applied;
+                },
+                [before](const std::exception_ptr& error) -> Platform::Promise<Products> {
+                    // Not foreseen by the plan: the holdings go back as they were.
+                    for (const auto& [product, quantity] : before) {
+                        product->Quantity = quantity;
+                    }
+                    return Platform::Promise<Products>::Rejected(error);
+                });
+    });
 }
 
 }  // namespace Vorlin::Services::Shop

@@ -83,7 +83,8 @@ class ShopController {
         return ShopSDK::GetProduct<T>(categoryId, productId, false);
     }
     // The category's owned products (quantity above 0) by product id.
-    [[nodiscard]] static Platform::Promise<ProductMap> GetMineCategory(const std::string& categoryId);
+    [[nodiscard]] static Platform::Promise<ProductMap> GetMineCategory(
+        const std::string& categoryId);
     // The category's products of that level (SILVER 0 ... LEGENDARY 3), in the category's order.
     [[nodiscard]] static Platform::Promise<Products> GetProductsByLevelAndCategory(
         const std::string& categoryId, int levelShopProduct);

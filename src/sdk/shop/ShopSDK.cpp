@@ -128,8 +128,8 @@ Platform::Promise<ShopSDK::Categories> ShopSDK::GetCategories(bool isAdmin) {
         }
         return DataLoader::GetList<ShopCategory>(AdminPrefix(isAdmin) + "/shop/category/get/all",
                                                  "categories", nullptr, std::nullopt, true,
-                                                 std::nullopt, isAdmin, false, false, true,
-                                                 nullptr, kCacheHours, TIME_UNIT::Hours)
+                                                 std::nullopt, isAdmin, false, false, true, nullptr,
+                                                 kCacheHours, TIME_UNIT::Hours)
             .Then([catalogue, isAdmin](const DataLoader::RecordList<ShopCategory>& loaded) {
                 // The caller gets the catalogue's own objects, into which the fresh ones merged.
                 Categories categories;
@@ -147,10 +147,9 @@ Platform::Promise<ShopSDK::Categories> ShopSDK::GetCategories(bool isAdmin) {
     });
 }
 
-Platform::Promise<ShopCategoryPtr> ShopSDK::GetLocalCategory(const std::string& categoryId,
-                                                             bool isAdmin,
-                                                             const JSONObjectRef& fallbackJSON,
-                                                             const ShopProductPtr& requestingProduct) {
+Platform::Promise<ShopCategoryPtr> ShopSDK::GetLocalCategory(
+    const std::string& categoryId, bool isAdmin, const JSONObjectRef& fallbackJSON,
+    const ShopProductPtr& requestingProduct) {
     return GetCatalogue(isAdmin, false, false)
         .Then([=](const ShopCataloguePtr& catalogue) -> ShopCategoryPtr {
             bool changed = false;
@@ -174,8 +173,7 @@ Platform::Promise<ShopCategoryPtr> ShopSDK::GetLocalCategory(const std::string& 
         });
 }
 
-Platform::Promise<ShopCategoryPtr> ShopSDK::GetCategory(const std::string& categoryId,
-                                                        bool isAdmin,
+Platform::Promise<ShopCategoryPtr> ShopSDK::GetCategory(const std::string& categoryId, bool isAdmin,
                                                         const JSONObjectRef& fallbackJSON,
                                                         const ShopProductPtr& requestingProduct) {
     using Result = Platform::Promise<ShopCategoryPtr>;
@@ -237,10 +235,9 @@ Platform::Promise<ShopSDK::Products> ShopSDK::GetCategoryLevel(
         });
 }
 
-Platform::Promise<ShopSDK::Products> ShopSDK::GetCategoryTag(const std::string& categoryId,
-                                                             const std::string& tag, bool isAdmin,
-                                                             const JSONObjectRef& fallbackJSON,
-                                                             const ShopProductPtr& requestingProduct) {
+Platform::Promise<ShopSDK::Products> ShopSDK::GetCategoryTag(
+    const std::string& categoryId, const std::string& tag, bool isAdmin,
+    const JSONObjectRef& fallbackJSON, const ShopProductPtr& requestingProduct) {
     return GetCategory(categoryId, isAdmin, fallbackJSON, requestingProduct)
         .Then([tag](const ShopCategoryPtr& category) { return category->ExtractTag(tag); });
 }

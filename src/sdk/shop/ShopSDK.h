@@ -156,11 +156,10 @@ Platform::Promise<Libs::JSON::JSONRef<T>> ShopSDK::GetProduct(const std::string&
         }
         // Asked for a product it does not hold, the category is fetched again next time.
         category->SetToIncomplete();
-        return DevTools::DataLoader::GetOne<T>(ProductRoute(isAdmin), "product",
-                                               ProductParameters(categoryId, productId),
-                                               std::nullopt, true, std::nullopt, isAdmin, false,
-                                               false, true, nullptr, 3,
-                                               DevTools::Cache::TIME_UNIT::Hours)
+        return DevTools::DataLoader::GetOne<T>(
+                   ProductRoute(isAdmin), "product", ProductParameters(categoryId, productId),
+                   std::nullopt, true, std::nullopt, isAdmin, false, false, true, nullptr, 3,
+                   DevTools::Cache::TIME_UNIT::Hours)
             .Then([=](const Libs::JSON::JSONRef<T>& fetched) {
                 if (!fetched) {
                     throw std::runtime_error("The shop product " + productId +

@@ -71,8 +71,8 @@ TEST_F(ShippedCatalogueTest, CategoriesAndProductsAreWellFormed) {
             }
         }
         // Flags must be JSON booleans: a number reads as true, 0 included.
-        for (const char* flag : {"buyable", "consommable", "activable", "multiOwnership",
-                                 "stacked", "isCustomizable", "inChest", "hasAssets"}) {
+        for (const char* flag : {"buyable", "consommable", "activable", "multiOwnership", "stacked",
+                                 "isCustomizable", "inChest", "hasAssets"}) {
             if (category.contains(flag)) {
                 EXPECT_TRUE(category.at(flag).is_boolean()) << flag;
             }
@@ -103,8 +103,8 @@ TEST_F(ShippedCatalogueTest, EveryReferencedProductIsShipped) {
                     for (const auto& product : catalogue_.at(categoryId).at("products")) {
                         found = found || product.value("level", 0) == level;
                     }
-                    EXPECT_TRUE(found) << "chest " << chest.value("product_id", "") << " draws level "
-                                       << level << " of " << categoryId;
+                    EXPECT_TRUE(found) << "chest " << chest.value("product_id", "")
+                                       << " draws level " << level << " of " << categoryId;
                 }
             }
         }

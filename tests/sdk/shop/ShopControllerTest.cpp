@@ -23,8 +23,8 @@ class ShopControllerTest : public ShopTests::ShopTest {
   protected:
     ShopProductPtr Owned(const std::string& categoryId, const std::string& productId,
                          int quantity) {
-        auto product = Resolved(
-            ShopController::SetShopProductQuantity(categoryId, productId, quantity, CURRENCY::NONE));
+        auto product = Resolved(ShopController::SetShopProductQuantity(categoryId, productId,
+                                                                       quantity, CURRENCY::NONE));
         EXPECT_EQ(product ? product->Quantity : -1, quantity);
         return product;
     }
@@ -132,8 +132,8 @@ TEST_F(ShopControllerTest, UseConsumesOwnedUnitsOnly) {
 
 TEST_F(ShopControllerTest, SettingAboveOneInASingleOwnershipCategoryCompensatesOrKeepsOne) {
     SetBalance(CURRENCY::PREMIUM, 0);
-    const auto crown = Resolved(
-        ShopController::SetShopProductQuantity("hats", "crown", 5, CURRENCY::PREMIUM));
+    const auto crown =
+        Resolved(ShopController::SetShopProductQuantity("hats", "crown", 5, CURRENCY::PREMIUM));
     EXPECT_EQ(crown->Quantity, 0);
     EXPECT_EQ(Balance(CURRENCY::PREMIUM), 250) << "5 GOLD units at 50";
     EXPECT_EQ(Resolved(ShopController::SetShopProductQuantity("hats", "crown", 5, CURRENCY::NONE))
@@ -145,8 +145,9 @@ TEST_F(ShopControllerTest, SettingAboveOneInASingleOwnershipCategoryCompensatesO
 
 TEST_F(ShopControllerTest, UnlockAddsOrPaysTheRefusedUnitsInMoney) {
     SetBalance(CURRENCY::COINS, 0);
-    EXPECT_EQ(Settle(ShopController::UnlockShopProduct("hats", "cap", 0, CURRENCY::COINS)).message(),
-              ShopController::QUANTITY_BELOW_1);
+    EXPECT_EQ(
+        Settle(ShopController::UnlockShopProduct("hats", "cap", 0, CURRENCY::COINS)).message(),
+        ShopController::QUANTITY_BELOW_1);
 
     const OfferedProductPtr first =
         Resolved(ShopController::UnlockShopProduct("hats", "cap", 1, CURRENCY::COINS));
@@ -165,7 +166,8 @@ TEST_F(ShopControllerTest, UnlockAddsOrPaysTheRefusedUnitsInMoney) {
 
     // The product form resolves the object it was given, which is raised only when it is the
     // catalogue's own.
-    auto copy = ShopProduct::Create(Product("potions", "heal")->ToJSON(), Product("potions", "heal")->Category());
+    auto copy = ShopProduct::Create(Product("potions", "heal")->ToJSON(),
+                                    Product("potions", "heal")->Category());
     EXPECT_EQ(Resolved(ShopController::AddShopProductQuantity(copy, 2, CURRENCY::NONE)), copy);
     EXPECT_EQ(copy->Quantity, 0);
     EXPECT_EQ(Quantity("potions", "heal"), 2);
@@ -217,7 +219,9 @@ TEST_F(ShopControllerTest, LevelReadsAndTheRandomDraw) {
 TEST_F(ShopControllerTest, ActivationFollowsTheCategoryRule) {
     for (const auto& [category, first, second] :
          std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"hats", "cap", "crown"}, {"skins", "red", "blue"}, {"potions", "heal", "mana"},
+             {"hats", "cap", "crown"},
+             {"skins", "red", "blue"},
+             {"potions", "heal", "mana"},
              {"flags", "north", "south"}}) {
         (void)Owned(category, first, 1);
         (void)Owned(category, second, 1);
@@ -245,7 +249,8 @@ TEST_F(ShopControllerTest, ActivationFollowsTheCategoryRule) {
     EXPECT_EQ(Settle(ShopController::ActivateProduct(Product("hats", "crown"))).message(),
               ShopController::ACTIVATE_NOT_OWNED);
     (void)Owned("skins", "red", 1);
-    auto copy = ShopProduct::Create(Product("skins", "red")->ToJSON(), Product("skins", "red")->Category());
+    auto copy =
+        ShopProduct::Create(Product("skins", "red")->ToJSON(), Product("skins", "red")->Category());
     EXPECT_EQ(Resolved(ShopController::ActivateProduct(copy)), Product("skins", "red"));
     EXPECT_TRUE(Product("skins", "red")->Activated);
 
@@ -344,8 +349,8 @@ TEST_F(OnlineShopControllerTest, ARefusedLocalActivationSendsNothing) {
 TEST_F(OnlineShopControllerTest, BuyUniqueResolvesTheBackendsProductsOrGivesTheMoneyBack) {
     SetBalance(CURRENCY::SOFT, 20);
     routes().SetQuantity("potions", "mana", 7);
-    const auto bought = Resolved(ShopController::BuyUnique(Product("potions", "mana"),
-                                                           CURRENCY::SOFT, 2));
+    const auto bought =
+        Resolved(ShopController::BuyUnique(Product("potions", "mana"), CURRENCY::SOFT, 2));
     ASSERT_EQ(bought.size(), 1U);
     EXPECT_EQ(bought[0], Product("potions", "mana"));
     EXPECT_EQ(bought[0]->Quantity, 9);
@@ -353,9 +358,9 @@ TEST_F(OnlineShopControllerTest, BuyUniqueResolvesTheBackendsProductsOrGivesTheM
 
     backend().SetReply(ShopController::BUY_ROUTE,
                        {200, BackendTests::TestBackend::Refusal(703, "Not enough coins")});
-    EXPECT_EQ(Settle(ShopController::BuyUnique(Product("potions", "mana"), CURRENCY::SOFT, 1))
-                  .message(),
-              "Not enough coins");
+    EXPECT_EQ(
+        Settle(ShopController::BuyUnique(Product("potions", "mana"), CURRENCY::SOFT, 1)).message(),
+        "Not enough coins");
     EXPECT_EQ(Balance(CURRENCY::SOFT), 10) << "given back";
     EXPECT_EQ(Product("potions", "mana")->Quantity, 9);
 }

@@ -49,7 +49,8 @@ TEST_F(ShopSDKTest, EveryReadSharesTheOneCatalogueInstance) {
     EXPECT_EQ(hats, catalogue->Catalogue.Get("hats"));
     const auto cap = Product("hats", "cap");
     EXPECT_EQ(cap, hats->Products.Get("cap"));
-    const auto pack = Resolved(ShopController::GetProduct<ShopProductPack>("product_packs", "starter"));
+    const auto pack =
+        Resolved(ShopController::GetProduct<ShopProductPack>("product_packs", "starter"));
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->Content.size(), 2U);
     // A product of another kind is refused, not handed out as the wrong type.
@@ -67,8 +68,8 @@ TEST_F(ShopSDKTest, OfflineReadsThatNeedTheBackendAreRefusedLocally) {
 }
 
 TEST_F(ShopSDKTest, InitMergesTheShippedFileAndKeepsTheHoldings) {
-    ASSERT_TRUE(Settle(ShopController::SetShopProductQuantity("potions", "heal", 4, CURRENCY::NONE))
-                    .value);
+    ASSERT_TRUE(
+        Settle(ShopController::SetShopProductQuantity("potions", "heal", 4, CURRENCY::NONE)).value);
     // A new version of the game ships a renamed product and a new category.
     Ship("shop_catalogue.json",
          R"([{"potions": {"category_id": "potions", "multiOwnership": true, "products": [
@@ -87,15 +88,16 @@ TEST_F(ShopSDKTest, InitMergesTheShippedFileAndKeepsTheHoldings) {
 }
 
 TEST_F(ShopSDKTest, ResetForgetsThePlayerDataButKeepsTheShippedFile) {
-    ASSERT_TRUE(Settle(ShopController::SetShopProductQuantity("potions", "heal", 4, CURRENCY::NONE))
-                    .value);
+    ASSERT_TRUE(
+        Settle(ShopController::SetShopProductQuantity("potions", "heal", 4, CURRENCY::NONE)).value);
     DataCache::CacheValueText("OTHER", "x", -1, TIME_UNIT::Milliseconds);
     ShopSDK::Register();
     ApplicationController::DeselectApplication();
     EXPECT_FALSE(DataCache::HasDataKey(ShopSDK::CATALOGUE_KEY));
     EXPECT_FALSE(DataCache::HasDataKey(ShopSDK::ADMIN_CATALOGUE_KEY));
     EXPECT_TRUE(DataCache::HasDataKey("OTHER"));
-    EXPECT_TRUE(std::filesystem::exists(assets().path() / "StreamingAssets" / "shop_catalogue.json"));
+    EXPECT_TRUE(
+        std::filesystem::exists(assets().path() / "StreamingAssets" / "shop_catalogue.json"));
     RestartProcess();
     EXPECT_EQ(Quantity("potions", "heal"), 0);
 }
@@ -106,30 +108,37 @@ class OnlineShopSDKTest : public ShopSDKTest {
         ShopSDKTest::SetUp();
         GoOnline();
     }
+    // No shipped catalogue: the backend's is the only one.
+    void Unship() {
+        std::filesystem::remove(assets().path() / "StreamingAssets" / "shop_catalogue.json");
+    }
 };
 
 TEST_F(OnlineShopSDKTest, IncompleteCategoriesAreFetchedOnceAndMergedIntoTheLocalObject) {
+    // Nothing shipped: the backend's catalogue, which sends one category without its products.
+    Unship();
     routes().PartialInCatalogue("hats");
     routes().Rename("hats", "cap", "Fresh cap");
-    // The shipped file answers first; the backend's catalogue is merged into the same object.
-    const auto catalogue = Resolved(ShopController::GetCatalogue());
-    ASSERT_TRUE(StepUntil([&] { return backend().Hits("/shop/product/get/all/ownership") > 0; }));
+    const auto catalogue = Catalogue();
+    ASSERT_TRUE(catalogue);
     const ShopCategoryPtr hats = catalogue->Catalogue.Get("hats");
+    ASSERT_TRUE(hats);
+    EXPECT_FALSE(hats->IsComplete);
 
     const auto fetched = Resolved(ShopController::GetCategory("hats"));
-    EXPECT_EQ(fetched, hats);
+    EXPECT_EQ(fetched, hats) << "the local object, merged";
+    ASSERT_TRUE(fetched->Products.Contains("cap"));
     EXPECT_EQ(fetched->Products.Get("cap")->Name.value_or(""), "Fresh cap");
-    const int hits = backend().Hits("/shop/product/get/category");
-    EXPECT_EQ(hits, 1);
-    ASSERT_EQ(backend().Requests("/shop/product/get/category").at(0).fields.at("category_id"),
+    ASSERT_EQ(backend().Hits("/shop/product/get/category"), 1);
+    EXPECT_EQ(backend().Requests("/shop/product/get/category").at(0).fields.at("category_id"),
               "hats");
     EXPECT_EQ(Resolved(ShopController::GetCategory("hats")), hats);
-    EXPECT_EQ(backend().Hits("/shop/product/get/category"), hits) << "complete now";
+    EXPECT_EQ(backend().Hits("/shop/product/get/category"), 1) << "complete now";
 }
 
 TEST_F(OnlineShopSDKTest, ASkippedCategoryIsCompletedFromTheCategoryList) {
     // Nothing shipped and nothing cached: the backend's catalogue, which skips one category.
-    Ship("shop_catalogue.json", "[]");
+    Unship();
     routes().SkipInCatalogue("potions");
     const auto catalogue = Resolved(ShopController::GetCatalogue());
     ASSERT_TRUE(catalogue);
@@ -151,7 +160,7 @@ TEST_F(OnlineShopSDKTest, LevelsAndMissingProductsAreFetchedAndFiledLocally) {
     EXPECT_EQ(backend().Hits("/shop/product/get/category/level"), 1);
 
     // A product the local catalogue lacks is fetched and filed in the catalogue's category.
-    Ship("shop_catalogue.json", "[]");
+    Unship();
     RestartProcess();
     GoOnline();
     const auto catalogue = Catalogue();

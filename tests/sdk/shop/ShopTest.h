@@ -72,9 +72,7 @@ class ShopTest : public BackendTests::BackendTest {
     [[nodiscard]] BackendTests::ShopRoutes& routes() { return *routes_; }
 
     // Player routes reach the local backend from now on (until the process-wide reset).
-    static void GoOnline() {
-        Vorlin::Services::DevTools::DataLoader::SetOfflineAccountMode(false);
-    }
+    static void GoOnline() { Vorlin::Services::DevTools::DataLoader::SetOfflineAccountMode(false); }
 
     // Opens the stage server's administrative member session (for the administrative catalogue).
     static void OpenMemberSession() {
@@ -84,7 +82,8 @@ class ShopTest : public BackendTests::BackendTest {
         auto login = Vorlin::Libs::JSON::JSONObject::Create();
         login->Add("id", JSONNodeRef(BackendTests::TestBackend::MemberId(stage)));
         login->Add("token", JSONNodeRef(BackendTests::TestBackend::MemberToken(stage)));
-        Vorlin::Services::GamingCloud::MemberController::GetSession(ENVIRONMENT::STAGE)->Open(login);
+        Vorlin::Services::GamingCloud::MemberController::GetSession(ENVIRONMENT::STAGE)
+            ->Open(login);
     }
 
     // The settled value of a promise that must resolve.

@@ -39,8 +39,7 @@ ShopRoutes::ShopRoutes(const std::string& catalogueJson) : catalogue_(Json::pars
     for (auto& [categoryId, category] : catalogue_.items()) {
         if (!category.is_object() || !category.contains("products") ||
             !category["products"].is_array()) {
-            throw std::invalid_argument("The test category " + categoryId +
-                                        " has no product list");
+            throw std::invalid_argument("The test category " + categoryId + " has no product list");
         }
     }
 }
@@ -112,8 +111,7 @@ ShopRoutes::Json ShopRoutes::CategoryJson(const std::string& categoryId, bool wi
         if (level >= 0 && product.value("level", 0) != level) {
             continue;
         }
-        products.push_back(
-            ProductJson(categoryId, product.value("product_id", ""), withHoldings));
+        products.push_back(ProductJson(categoryId, product.value("product_id", ""), withHoldings));
     }
     category["products"] = products;
     return category;
@@ -193,15 +191,15 @@ void ShopRoutes::Install(TestBackend& backend) {
                           Json category = CategoryJson(categoryId, holdings);
                           return admin ? Ok({{"category", category}}) : Ok(category);
                       });
-        backend.Route(prefix + "/shop/product/get/category/level",
-                      [this, holdings, field](const Received& received) {
-                          const std::lock_guard lock(mutex_);
-                          const std::string categoryId = field(received, "category_id");
-                          if (!catalogue_.contains(categoryId)) {
-                              return Refused(kNotFound, "Category not found");
-                          }
-                          return Ok(CategoryJson(categoryId, holdings, IntField(received, "level")));
-                      });
+        backend.Route(prefix + "/shop/product/get/category/level", [this, holdings, field](
+                                                                       const Received& received) {
+            const std::lock_guard lock(mutex_);
+            const std::string categoryId = field(received, "category_id");
+            if (!catalogue_.contains(categoryId)) {
+                return Refused(kNotFound, "Category not found");
+            }
+            return Ok(CategoryJson(categoryId, holdings, IntField(received, "level")));
+        });
         backend.Route(prefix + "/shop/product/get/one",
                       [this, holdings, field](const Received& received) {
                           const std::lock_guard lock(mutex_);

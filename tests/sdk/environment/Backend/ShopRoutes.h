@@ -60,8 +60,7 @@ class ShopRoutes {
                 const std::string& name);
 
     [[nodiscard]] int Quantity(const std::string& categoryId, const std::string& productId) const;
-    [[nodiscard]] bool Activated(const std::string& categoryId,
-                                 const std::string& productId) const;
+    [[nodiscard]] bool Activated(const std::string& categoryId, const std::string& productId) const;
     void SetQuantity(const std::string& categoryId, const std::string& productId, int quantity);
 
   private:
