@@ -21,20 +21,7 @@ std::unique_ptr<Request::RequestsPool>& Pool() {
                                Tools::ResetStage::Instances>::Get();
 }
 
-struct AccountMode {
-    bool offline = true;
-};
-using AccountModeState = Tools::ProcessState<AccountMode>;
-
 }  // namespace
-
-void DataLoader::SetOfflineAccountMode(bool offline) {
-    AccountModeState::Get().offline = offline;
-}
-
-bool DataLoader::IsOfflineAccountMode() {
-    return AccountModeState::Get().offline;
-}
 
 Request::RequestsPool& DataLoader::REQUESTS_POOL() {
     auto& pool = Pool();
@@ -49,7 +36,7 @@ void DataLoader::Reset() {
 }
 
 bool DataLoader::MayGoOnline(const std::string& route, bool adminUse) {
-    return adminUse || !IsOfflineAccountMode() || route.find("public") != std::string::npos;
+    return adminUse || route.find("public") != std::string::npos;
 }
 
 Platform::Promise<bool> DataLoader::FlushRequestsPool(bool isSDKInit) {

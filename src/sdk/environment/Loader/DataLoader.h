@@ -113,12 +113,6 @@ class DataLoader {
         const Libs::JSON::JSONObjectRef& parameters, bool useAppSlug, bool adminUse,
         bool poolRequest, bool needSDKInitialized, const FormFileRef& file);
 
-    // The account mode of the build: offline (the default) refuses the player routes locally as
-    // described above. Tests of the services that speak those routes turn it off to reach the
-    // local test backend; the process-wide reset turns it on again.
-    static void SetOfflineAccountMode(bool offline);
-    [[nodiscard]] static bool IsOfflineAccountMode();
-
     // Replays the pooled-request queue (the SDK start-up calls it with isSDKInit true).
     [[nodiscard]] static Platform::Promise<bool> FlushRequestsPool(bool isSDKInit);
     // The one queue, made from the cache on first use.

@@ -55,25 +55,9 @@ LoginPromise Valid() {
     return LoginPromise::Resolved(LoginResponse::ValidResponse());
 }
 
-// Replays the pooled requests; a failed replay is logged, not a failed start-up.
-LoginPromise FlushPooled() {
-    return DataLoader::FlushRequestsPool(true)
-        .Then([](bool) {},
-              [](const std::exception_ptr& error) {
-                  ShellLog::Log(Tools::LogSource::Shell, "Failed to flush the requests queue",
-                                Engine::ExceptionMessage(error));
-              })
-        .Then([] { return LoginResponse::ValidResponse(); });
-}
-
 // The account steps: authenticate (or create an anonymous account when the backend does not
-// know the player), reload the profile, replay the pooled requests. With the offline account
-// mode turned off (the services' tests against a local backend) there is no account road to
-// take in this build: the player's requests go with the session as it stands.
+// know the player), reload the profile, replay the pooled requests.
 LoginPromise AccountSteps() {
-    if (!DataLoader::IsOfflineAccountMode()) {
-        return FlushPooled();
-    }
     return Account::Authentify()
         .Then([](const Account::APIResponseRef&) {},
               [](const std::exception_ptr& error) -> VoidPromise {
@@ -93,7 +77,15 @@ LoginPromise AccountSteps() {
                   }
               })
         .Then([] { return Account::ReloadMyself(true); })
-        .Then([](const Services::GamingCloud::SelfUserRef&) { return FlushPooled(); });
+        .Then([](const Services::GamingCloud::SelfUserRef&) {
+            return DataLoader::FlushRequestsPool(true).Then(
+                [](bool) {},
+                [](const std::exception_ptr& error) {
+                    ShellLog::Log(Tools::LogSource::Shell, "Failed to flush the requests queue",
+                                  Engine::ExceptionMessage(error));
+                });
+        })
+        .Then([] { return LoginResponse::ValidResponse(); });
 }
 
 VoidPromise RunStep(const SDK::StartStep& step) {
