@@ -71,8 +71,10 @@ JSONObjectRef ShopProductPrices::ToJSON() const {
     if (const auto found = Prices.find(CURRENCY::IAP); found != Prices.end()) {
         auto store = JSONObject::Create();
         store->Add("price", found->second.Amount);
-        if (!found->second.CurrencyName.empty()) {
-            store->Add("currency", found->second.CurrencyName);
+        // A name the reading would make up anyway is not written.
+        const std::string& name = found->second.CurrencyName;
+        if (!name.empty() && name != CurrencyName(CURRENCY::IAP)) {
+            store->Add("currency", name);
         }
         json->Add(IAP_KEY, store);
     }

@@ -43,8 +43,8 @@ class ShopProductPrices : public Libs::JSON::JSONBasedClass {
     using JSONBasedClass::Init;
     // A null json changes nothing; otherwise the prices are emptied and read again.
     void Init(const Libs::JSON::JSONObjectRef& json) override;
-    // "coins", "premium_currency", "soft_currency", "IAP" {"price", "currency" unless empty},
-    // one per price held.
+    // "coins", "premium_currency", "soft_currency", "IAP" {"price", "currency" unless empty or
+    // the default "IAP"}, one per price held.
     [[nodiscard]] Libs::JSON::JSONObjectRef ToJSON() const override;
     // Takes the other record's prices; false when other is no ShopProductPrices or nothing
     // changed.

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "../environment/Backend/BackendTest.h"
-#include "../environment/Backend/ShopRoutes.h"
+#include "Backend/ShopRoutes.h"
 #include "sdk/environment/Loader/DataLoader.h"
 #include "sdk/shop/MoneyController.h"
 #include "sdk/shop/ShopController.h"

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
+#include "sdk/environment/SDK/AccountMode.h"
 #include "sdk/toolkit/Services/ProcessState.h"
 
 namespace Vorlin::Services::DevTools {
@@ -36,7 +37,7 @@ void DataLoader::Reset() {
 }
 
 bool DataLoader::MayGoOnline(const std::string& route, bool adminUse) {
-    return adminUse || route.find("public") != std::string::npos;
+    return adminUse || route.find("public") != std::string::npos || !AccountMode::IsOffline();
 }
 
 Platform::Promise<bool> DataLoader::FlushRequestsPool(bool isSDKInit) {

@@ -12,7 +12,8 @@
 // that callers hold stay current; a cached record takes the values of at most one fresh record.
 //
 // Only administrative requests and routes that contain "public" leave the device; every other
-// route is refused locally with "OFFLINE SELECTED" ("SETUP NO INTERNET" for maps). A load with
+// route is refused locally with "OFFLINE SELECTED" ("SETUP NO INTERNET" for maps), unless the
+// offline account mode is switched off (AccountMode.h). A load with
 // poolRequest replays the pooled-request queue first and is posted whatever that replay comes
 // to; it is queued itself when it fails for want of an answer (no reply, a time-out, HTTP 408,
 // 429 or 5xx; see RequestsPool::Classify).

@@ -254,4 +254,17 @@ JSONObjectRef RequestHandler::WithoutFixedParameters(const JSONObjectRef& parame
     return copy;
 }
 
+JSONObjectRef RequestHandler::WithoutFixedParameters(const JSONObjectRef& parameters,
+                                                     std::string_view route) {
+    JSONObjectRef copy = WithoutFixedParameters(parameters);
+    if (parameters && !Contains(route, "signed")) {
+        for (const char* key : {"signature", "timestamp"}) {
+            if (parameters->Has(key)) {
+                copy->Set(key, parameters->Get(key));
+            }
+        }
+    }
+    return copy;
+}
+
 }  // namespace Vorlin::Services::DevTools::Request

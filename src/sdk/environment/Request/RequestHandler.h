@@ -79,6 +79,11 @@ class RequestHandler {
     // empty object.
     [[nodiscard]] static Libs::JSON::JSONObjectRef WithoutFixedParameters(
         const Libs::JSON::JSONObjectRef& parameters);
+    // The same for a request of the route: "signature" and "timestamp" are the handler's own only
+    // on routes that contain "signed" (the only ones it signs); elsewhere they are the caller's,
+    // such as the time stamp an "amountKey" is made with, and are kept.
+    [[nodiscard]] static Libs::JSON::JSONObjectRef WithoutFixedParameters(
+        const Libs::JSON::JSONObjectRef& parameters, std::string_view route);
 };
 
 }  // namespace Vorlin::Services::DevTools::Request

@@ -85,7 +85,7 @@ bool RequestsPool::AddRequest(const APIRequestRef& request) {
         return false;
     }
     auto own = std::make_shared<APIRequest>(
-        request->Route, RequestHandler::WithoutFixedParameters(request->Parameters),
+        request->Route, RequestHandler::WithoutFixedParameters(request->Parameters, request->Route),
         request->UseAppSlug);
     auto& requests = m_State->requests;
     for (const APIRequestRef& waiting : requests) {

@@ -14,6 +14,7 @@
 #include "sdk/environment/Loader/DataLoader.h"
 #include "sdk/environment/Request/LoginResponse.h"
 #include "sdk/environment/Request/VorlinError.h"
+#include "sdk/environment/SDK/AccountMode.h"
 #include "sdk/environment/Signature/Encryption.h"
 #include "sdk/environment/Workspace/WorkspaceSettings.h"
 #include "sdk/toolkit/NET/WebRequest.h"
@@ -58,7 +59,12 @@ LoginPromise Valid() {
 // The account steps: authenticate (or create an anonymous account when the backend does not
 // know the player), reload the profile, replay the pooled requests.
 LoginPromise AccountSteps() {
-    return Account::Authentify()
+    // In the online account mode an open session is taken as it is.
+    const bool sessionStands =
+        !Services::DevTools::AccountMode::IsOffline() && Session::Instance()->IsOpen();
+    auto authentify = sessionStands ? Platform::Promise<Account::APIResponseRef>::Resolved(nullptr)
+                                    : Account::Authentify();
+    return authentify
         .Then([](const Account::APIResponseRef&) {},
               [](const std::exception_ptr& error) -> VoidPromise {
                   try {

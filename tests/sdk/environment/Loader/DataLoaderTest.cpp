@@ -349,5 +349,24 @@ TEST_F(PooledRequestsTest, TheQueueIsBoundedDroppingTheOldest) {
     EXPECT_TRUE(log().Contains(Engine::LogType::Warning, "dropping the oldest"));
 }
 
+// A time stamp or signature of the caller's own (an "amountKey" is made with its time stamp) waits
+// with the request; only on signed routes are they the handler's, made afresh at the replay.
+TEST_F(PooledRequestsTest, TheCallersTimeStampWaitsWithAnUnsignedRequest) {
+    using Vorlin::Services::DevTools::Request::APIRequest;
+    auto& pool = DataLoader::REQUESTS_POOL();
+    for (const char* route : {"/money/x", "/public/signed/x"}) {
+        auto parameters = JSONObject::Create();
+        parameters->Add("n", JSONNodeRef(1));
+        parameters->Add("timestamp", JSONNodeRef(1767225600000.0));
+        parameters->Add("signature", JSONNodeRef("s"));
+        parameters->Add("token", JSONNodeRef("old"));
+        EXPECT_TRUE(pool.AddRequest(std::make_shared<APIRequest>(route, parameters, false)));
+    }
+    ASSERT_EQ(Queue().size(), 2U);
+    EXPECT_EQ(Queue()[0]->Parameters->ToString(),
+              R"({"n":1,"signature":"s","timestamp":1767225600000})");
+    EXPECT_EQ(Queue()[1]->Parameters->ToString(), R"({"n":1})");
+}
+
 }  // namespace
 }  // namespace BackendTests

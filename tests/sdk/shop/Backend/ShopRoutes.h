@@ -34,7 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TestBackend.h"
+#include "../../environment/Backend/TestBackend.h"
 
 namespace BackendTests {
 
