@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "sdk/shop/ShopRecordFields.h"
+#include "sdk/shop/Transaction.h"
+
 namespace Vorlin::Services::Shop {
 
 using Libs::JSON::JSONObjectRef;
@@ -22,11 +25,17 @@ OfferedProductPtr OfferedProduct::Create(const JSONObjectRef& json) {
 
 void OfferedProduct::Init(const JSONObjectRef& json) {
     ShopProductRef::Init(json);
-    // The transaction record is read once the money records are in place.
+    if (const auto transaction = ShopFields::Object(json, "transaction")) {
+        Transaction = std::make_shared<Shop::Transaction>(transaction);
+    }
 }
 
 JSONObjectRef OfferedProduct::ToJSON() const {
-    return ShopProductRef::ToJSON();
+    JSONObjectRef json = ShopProductRef::ToJSON();
+    if (Transaction) {
+        json->Add("transaction", Transaction->ToJSON());
+    }
+    return json;
 }
 
 }  // namespace Vorlin::Services::Shop

@@ -113,7 +113,7 @@ void ShopCatalogue::Save(bool isAdmin) {
     const auto self = std::static_pointer_cast<ShopCatalogue>(
         std::const_pointer_cast<JSONNode>(weak_from_this().lock()));
     if (self) {
-        // The cache holds the catalogue itself, written as it stands whenever it is stored.
+        // The cache holds the catalogue object itself: later loads share it.
         DataCache::CacheOne(key, ShopCataloguePtr(self), -1, TIME_UNIT::Milliseconds);
     } else {
         DataCache::CacheJSONObject(key, ToJSON(), -1, TIME_UNIT::Milliseconds);

@@ -359,11 +359,11 @@ InsertionMap<ProductMap> ShopCategory::GroupByTag() const {
 
 std::vector<ShopProductPtr> ShopCategory::GetOrderedProducts() const {
     // The sort keys are made once, not at every comparison.
-    std::vector<std::pair<std::string, ShopProductPtr>> keyed;
+    std::vector<std::pair<ShopProduct::SortKey, ShopProductPtr>> keyed;
     keyed.reserve(Products.size());
     for (const auto& [id, product] : Products) {
         if (product) {
-            keyed.emplace_back(product->CategoryLevelOrderProductId(), product);
+            keyed.emplace_back(product->GetSortKey(), product);
         }
     }
     std::stable_sort(keyed.begin(), keyed.end(),

@@ -8,11 +8,15 @@
 
 #include "sdk/environment/Media/Media.h"
 #include "sdk/environment/Request/VorlinError.h"
+#include "sdk/shop/MoneyController.h"
 #include "sdk/shop/OfferedProduct.h"
 #include "sdk/shop/ShopCategory.h"
 #include "sdk/shop/ShopLookup.h"
+#include "sdk/shop/ShopProductAsset.h"
+#include "sdk/shop/ShopProductPrices.h"
 #include "sdk/shop/ShopProductRef.h"
 #include "sdk/shop/ShopRecordFields.h"
+#include "sdk/shop/Transaction.h"
 #include "sdk/toolkit/ShellLog.h"
 
 namespace Vorlin::Services::Shop {
@@ -43,7 +47,9 @@ std::exception_ptr QuantityTooLarge() {
 }  // namespace
 
 ShopProduct::ShopProduct()
-    : CategoryFields(JSONObject::Create()), CustomData(JSONObject::Create()) {}
+    : Prices(std::make_shared<ShopProductPrices>()),
+      CategoryFields(JSONObject::Create()),
+      CustomData(JSONObject::Create()) {}
 
 ShopProduct::~ShopProduct() = default;
 
@@ -230,8 +236,13 @@ ShopProductPtr ShopProduct::Clone() const {
     return Create(ToJSON(), Category());
 }
 
+ShopProduct::SortKey ShopProduct::GetSortKey() const {
+    return {CategoryId.value_or(""), LevelName(Level), OrderText(Order), ProductId.value_or("")};
+}
+
 int ShopProduct::CompareTo(const ShopProduct& shopProduct) const {
-    return CategoryLevelOrderProductId().compare(shopProduct.CategoryLevelOrderProductId());
+    const auto order = GetSortKey() <=> shopProduct.GetSortKey();
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 // --- derived names ---
@@ -342,7 +353,7 @@ Platform::Promise<OfferedProductPtr> ShopProduct::TryAddQuantity(int quantity,
                     OfferedProduct::Create(*reference, nullptr));
             }
             return OfferCompensation(quantity, compensationCurrency)
-                .Then([reference](const JSONRef<Transaction>& transaction) {
+                .Then([reference](const TransactionRef& transaction) {
                     return OfferedProduct::Create(*reference, transaction);
                 });
         });
@@ -372,7 +383,7 @@ Platform::Promise<OfferedProductPtr> ShopProduct::TrySetQuantity(int quantity,
             reference->Quantity = quantity;
             if (!allowed && compensationCurrency != CURRENCY::NONE) {
                 return OfferCompensation(quantity - Quantity, compensationCurrency)
-                    .Then([reference](const JSONRef<Transaction>& transaction) {
+                    .Then([reference](const TransactionRef& transaction) {
                         return OfferedProduct::Create(*reference, transaction);
                     });
             }
@@ -390,9 +401,33 @@ Platform::Promise<int> ShopProduct::SetQuantity(int quantity, CURRENCY compensat
 
 // --- money: prices, assets, compensation ---
 
-void ShopProduct::ReadAssetsAndPrices(const JSONObjectRef& /*json*/) {}
+void ShopProduct::ReadAssetsAndPrices(const JSONObjectRef& json) {
+    if (json->Has("assets")) {
+        Assets.emplace();
+        if (const JSONObjectRef assets = ShopFields::Object(json, "assets")) {
+            for (const auto& [key, value] : assets->Members()) {
+                auto asset = std::make_shared<ShopProductAsset>();
+                asset->Init(value.As<JSONObject>() ? value.As<JSONObject>() : JSONObject::Create(),
+                            key);
+                Assets->insert_or_assign(key, ShopProductAssetRef(std::move(asset)));
+            }
+        }
+    }
+    Prices = std::make_shared<ShopProductPrices>(ShopFields::Object(json, "prices"));
+}
 
-void ShopProduct::WriteAssetsAndPrices(const JSONObjectRef& /*json*/) const {}
+void ShopProduct::WriteAssetsAndPrices(const JSONObjectRef& json) const {
+    if (Assets) {
+        auto assets = JSONObject::Create();
+        for (const auto& [key, asset] : *Assets) {
+            if (asset) {
+                assets->Add(key, asset->ToJSON());
+            }
+        }
+        json->Add("assets", assets);
+    }
+    json->Add("prices", Prices ? Prices->ToJSON() : JSONObject::Create());
+}
 
 bool ShopProduct::AddAsset(const std::string& key, const JSONRef<ShopProductAsset>& asset) {
     if (!Assets) {
@@ -413,14 +448,35 @@ JSONRef<ShopProductAsset> ShopProduct::GetAsset(const std::string& key) const {
     return found == Assets->end() ? nullptr : found->second;
 }
 
-int ShopProduct::GetPrice(CURRENCY /*currency*/) const {
-    return 0;
+const std::map<CURRENCY, ShopProductPrice>& ShopProduct::GetPrices() const {
+    static const std::map<CURRENCY, ShopProductPrice> none;
+    return Prices ? Prices->Prices : none;
 }
 
-Platform::Promise<JSONRef<Transaction>> ShopProduct::OfferCompensation(int /*quantity*/,
-                                                                       CURRENCY /*currency*/) {
-    return Platform::Promise<JSONRef<Transaction>>::Rejected(
-        std::runtime_error("Money compensation is not available"));
+int ShopProduct::GetPrice(CURRENCY currency) const {
+    return Prices ? Prices->GetPrice(currency) : 0;
+}
+
+Platform::Promise<TransactionRef> ShopProduct::OfferCompensation(int quantity, CURRENCY currency) {
+    int compensation = 0;
+    try {
+        compensation = Money::CheckedProduct(quantity, CompensationValue(Level));
+    } catch (...) {
+        return Platform::Promise<TransactionRef>::Rejected(std::current_exception());
+    }
+    // Nothing to pay for (no units, or a level worth nothing): no money moves.
+    if (compensation <= 0) {
+        return Platform::Promise<TransactionRef>::Resolved(
+            std::make_shared<Transaction>(currency, 0, TransactionSource::NONE));
+    }
+    return MoneyController::Earn(currency, compensation, TransactionSource::NONE)
+        .Then([currency, compensation, name = Name.value_or("")](const WalletView&) {
+            ShellLog::Log(LogSource::Shop,
+                          "Offer financial compensation of " + std::to_string(compensation) + " " +
+                              CurrencyName(currency) + " for shopProduct : " + name);
+            return TransactionRef(
+                std::make_shared<Transaction>(currency, compensation, TransactionSource::NONE));
+        });
 }
 
 }  // namespace Vorlin::Services::Shop

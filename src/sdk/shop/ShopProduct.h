@@ -13,6 +13,7 @@
 //   product->TryAddQuantity(1, CURRENCY::COINS).Then([](const OfferedProductPtr& offered) {
 //       if (offered->HasMoneyCompensation()) { ... }   // already owned: paid in coins instead
 //   });
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "platform/promise/Promise.h"
 #include "sdk/environment/GamingCloud/Wallet.h"
 #include "sdk/shop/InsertionMap.h"
+#include "sdk/shop/ShopProductPrices.h"
 #include "sdk/shop/ShopRecordRefs.h"
 #include "sdk/toolkit/JSON/JSON.h"
 
@@ -73,7 +75,13 @@ class ShopProduct : public Libs::JSON::JSONBasedClass {
     virtual bool Update(const Libs::JSON::JSONRef<JSONBasedClass>& other, bool keepUserData);
     // A new product of the same kind read from ToJSON(), with the same Category.
     [[nodiscard]] virtual ShopProductPtr Clone() const;
-    // Ordinal comparison of the CategoryLevelOrderProductId texts (<0, 0, >0).
+    // The parts of CategoryLevelOrderProductId: category, level name, order text, product.
+    using SortKey = std::array<std::string, 4>;
+    [[nodiscard]] SortKey GetSortKey() const;
+    // Ordinal comparison of the parts of CategoryLevelOrderProductId in turn (-1, 0, 1): by level
+    // name (EPIC, GOLD, LEGENDARY, SILVER), then order text (0 before 0.0001, 0.0002 before
+    // 0.001), then product id. Part by part, so that the "_" joining them never sorts a longer
+    // order text before its prefix.
     [[nodiscard]] int CompareTo(const ShopProduct& shopProduct) const;
 
     // --- derived names ---
@@ -107,6 +115,8 @@ class ShopProduct : public Libs::JSON::JSONBasedClass {
     bool RemoveAsset(const std::string& key);
     // The asset, or null.
     [[nodiscard]] Libs::JSON::JSONRef<ShopProductAsset> GetAsset(const std::string& key) const;
+    // The prices by currency.
+    [[nodiscard]] const std::map<CURRENCY, ShopProductPrice>& GetPrices() const;
     // The price amount in that currency; 0 when the product has none.
     [[nodiscard]] int GetPrice(CURRENCY currency) const;
 
@@ -130,9 +140,9 @@ class ShopProduct : public Libs::JSON::JSONBasedClass {
     // TrySetQuantity, then the Quantity after it.
     [[nodiscard]] Platform::Promise<int> SetQuantity(int quantity, CURRENCY compensationCurrency);
     // Earns quantity x the level's value in currency through the money service and resolves the
-    // transaction made. A product worth nothing (no units, a level without value) earns nothing
-    // and resolves a transaction of 0. Rejected when the amount does not fit a balance or the
-    // money service refuses (IAP has no wallet).
+    // transaction made (that currency and amount, dated now). Nothing to pay for (no units, or a
+    // level without value) earns nothing and resolves a transaction of 0. Rejected when the
+    // amount does not fit a balance or the money service refuses (IAP has no wallet).
     [[nodiscard]] Platform::Promise<Libs::JSON::JSONRef<Transaction>> OfferCompensation(
         int quantity, CURRENCY currency);
 
