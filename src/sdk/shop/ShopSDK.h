@@ -96,8 +96,8 @@ class ShopSDK {
         const ShopProductPtr& requestingProduct = nullptr);
 
     // The catalogue's product of that id as a T (ShopProduct or a kind of it). A product the
-    // category does not hold is fetched (and the category marked incomplete); an entry of
-    // another kind rejects with std::bad_cast's text.
+    // category does not hold is fetched, filed in the category, and the category is marked
+    // incomplete so that it is fetched again next time; an entry of another kind rejects.
     template <class T = ShopProduct>
     [[nodiscard]] static Platform::Promise<Libs::JSON::JSONRef<T>> GetProduct(
         const std::string& categoryId, const std::string& productId, bool isAdmin);
@@ -154,8 +154,6 @@ Platform::Promise<Libs::JSON::JSONRef<T>> ShopSDK::GetProduct(const std::string&
         if (category->Products.Contains(productId)) {
             return Result::Resolved(EntryAs<T>(category, productId));
         }
-        // Asked for a product it does not hold, the category is fetched again next time.
-        category->SetToIncomplete();
         return DevTools::DataLoader::GetOne<T>(
                    ProductRoute(isAdmin), "product", ProductParameters(categoryId, productId),
                    std::nullopt, true, std::nullopt, isAdmin, false, false, true, nullptr, 3,
@@ -165,6 +163,9 @@ Platform::Promise<Libs::JSON::JSONRef<T>> ShopSDK::GetProduct(const std::string&
                     throw std::runtime_error("The shop product " + productId +
                                              " was not found in " + categoryId);
                 }
+                // The backend holds a product the local category lacked: the category is
+                // fetched again next time. (A fetch that failed leaves it usable as it was.)
+                category->SetToIncomplete();
                 return GetCatalogue(isAdmin, false, false)
                     .Then([=](const ShopCataloguePtr& catalogue) {
                         catalogue->AddProduct(fetched, isAdmin)

@@ -60,8 +60,8 @@ TEST_F(ShopSDKTest, EveryReadSharesTheOneCatalogueInstance) {
 TEST_F(ShopSDKTest, OfflineReadsThatNeedTheBackendAreRefusedLocally) {
     EXPECT_EQ(Settle(ShopController::GetProduct("hats", "missing")).message(),
               DataLoader::OFFLINE_SELECTED);
-    // Asked for a product it lacks, the category counts as incomplete and needs the backend.
-    EXPECT_EQ(Settle(ShopController::GetCategory("hats")).message(), DataLoader::OFFLINE_SELECTED);
+    // A miss the backend could not answer leaves the category usable as it was.
+    EXPECT_TRUE(Resolved(ShopController::GetCategory("hats")));
     EXPECT_EQ(Settle(ShopController::GetCategory("unknown")).message(),
               DataLoader::OFFLINE_SELECTED);
     EXPECT_TRUE(backend().Requests().empty());
@@ -168,6 +168,7 @@ TEST_F(OnlineShopSDKTest, LevelsAndMissingProductsAreFetchedAndFiledLocally) {
     const auto crown = Product("hats", "crown");
     ASSERT_TRUE(crown);
     EXPECT_EQ(backend().Hits("/shop/product/get/one"), 1);
+    EXPECT_FALSE(catalogue->Catalogue.Get("hats")->IsComplete) << "fetched again next time";
     EXPECT_EQ(catalogue->Catalogue.Get("hats")->Products.Get("crown"), crown);
 }
 

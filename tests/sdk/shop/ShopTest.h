@@ -13,7 +13,9 @@
 
 #include "../environment/Backend/BackendTest.h"
 #include "Backend/ShopRoutes.h"
+#include "sdk/environment/GamingCloud/Session.h"
 #include "sdk/environment/Loader/DataLoader.h"
+#include "sdk/environment/SDK/AccountMode.h"
 #include "sdk/shop/MoneyController.h"
 #include "sdk/shop/ShopController.h"
 #include "sdk/shop/ShopSDK.h"
@@ -71,8 +73,13 @@ class ShopTest : public BackendTests::BackendTest {
 
     [[nodiscard]] BackendTests::ShopRoutes& routes() { return *routes_; }
 
-    // Player routes reach the local backend from now on (until the process-wide reset).
-    static void GoOnline() { Vorlin::Services::DevTools::DataLoader::SetOfflineAccountMode(false); }
+    // Player routes reach the local backend from now on (until the process-wide reset), with an
+    // open player session.
+    static void GoOnline() {
+        Vorlin::Services::DevTools::AccountMode::SetOffline(false);
+        Vorlin::Services::GamingCloud::Session::Instance()->Id = "player-1";
+        Vorlin::Services::GamingCloud::Session::Instance()->Token = "token-1";
+    }
 
     // Opens the stage server's administrative member session (for the administrative catalogue).
     static void OpenMemberSession() {

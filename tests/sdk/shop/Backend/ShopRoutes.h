@@ -34,7 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../../environment/Backend/TestBackend.h"
+#include "sdk/environment/Backend/TestBackend.h"
 
 namespace BackendTests {
 
