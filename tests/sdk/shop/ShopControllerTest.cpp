@@ -317,21 +317,27 @@ TEST_F(OnlineShopControllerTest, WritesResolveLocallyAndMergeTheBackendsAnswers)
     EXPECT_EQ(buy.fields.at("quantity"), "1");
     EXPECT_EQ(Product("potions", "heal"), heal) << "merged into the same object";
 
+    // Each answer's product replaces the local values in the catalogue's own object.
+    routes().SetQuantity("potions", "heal", 9);
     (void)Resolved(ShopController::UseProduct(heal, 1));
     EXPECT_EQ(heal->Quantity, 5);
-    ASSERT_TRUE(StepUntil([&] { return backend().Hits(ShopController::USE_ROUTE) == 1; }));
-    ASSERT_TRUE(StepUntil([&] { return routes().Quantity("potions", "heal") == 5; }));
+    ASSERT_TRUE(StepUntil([&] { return heal->Quantity == 8; }));
 
     (void)Resolved(ShopController::ActivateProduct(heal));
     ASSERT_TRUE(StepUntil([&] { return routes().Activated("potions", "heal"); }));
 
     // Signed unlocks: the backend checks the signature before it grants.
-    (void)Resolved(ShopController::UnlockShopProduct("skins", "red", 1, CURRENCY::NONE));
-    ASSERT_TRUE(StepUntil([&] { return routes().Quantity("skins", "red") == 1; }));
+    routes().SetQuantity("potions", "heal", 20);
+    (void)Resolved(ShopController::UnlockShopProduct("potions", "heal", 1, CURRENCY::NONE));
+    EXPECT_EQ(heal->Quantity, 9);
+    ASSERT_TRUE(StepUntil([&] { return heal->Quantity == 21; }));
+    routes().SetQuantity("potions", "mana", 5);
     (void)Resolved(ShopController::UnlockMultipleShopProducts(
         {Ref("skins", "blue", 1), Ref("potions", "mana", 2)}, CURRENCY::NONE));
-    ASSERT_TRUE(StepUntil([&] { return routes().Quantity("potions", "mana") == 2; }));
+    const auto mana = Product("potions", "mana");
+    ASSERT_TRUE(StepUntil([&] { return mana->Quantity == 7; }));
     EXPECT_EQ(routes().Quantity("skins", "blue"), 1);
+    EXPECT_EQ(Product("potions", "mana"), mana);
 }
 
 TEST_F(OnlineShopControllerTest, ARefusedLocalActivationSendsNothing) {
