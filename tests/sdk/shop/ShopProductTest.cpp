@@ -7,6 +7,7 @@
 
 #include "ShopModelTest.h"
 #include "sdk/shop/OfferedProduct.h"
+#include "sdk/shop/ShopProductAsset.h"
 #include "sdk/shop/ShopProductPack.h"
 #include "sdk/shop/ShopProductRef.h"
 
@@ -46,6 +47,33 @@ TEST_F(ShopProductTest, ReadsDefaultsAndWritesItsKeysInOrder) {
     EXPECT_EQ(json->Get("sku").ToText(), "p1");
     auto again = ShopProduct::Create(json, nullptr);
     EXPECT_EQ(again->ToJSON()->ToString(), json->ToString());
+}
+
+TEST_F(ShopProductTest, CarriesItsPricesAndAssets) {
+    auto product = ShopProduct::Create(
+        Json(R"({"product_id":"p","prices":{"coins":0,"IAP":{"price":199,"currency":"EUR"}},
+        "assets":{"icon":{"image":"https://media.example/i.png"}}})"),
+        nullptr);
+    EXPECT_EQ(product->GetPrices().size(), 2U);
+    EXPECT_EQ(product->GetPrice(CURRENCY::IAP), 199);
+    EXPECT_EQ(product->GetPrice(CURRENCY::SOFT), 0);
+    ASSERT_TRUE(product->GetAsset("icon"));
+    EXPECT_EQ(product->GetAsset("icon")->AssetId, "icon");
+    EXPECT_FALSE(product->AddAsset("icon", product->GetAsset("icon")));
+    const auto json = product->ToJSON();
+    EXPECT_EQ(json->Get("prices")->ToString(),
+              R"({"coins":0,"IAP":{"price":199,"currency":"EUR"}})");
+    EXPECT_EQ(json->Get("assets")->ToString(),
+              R"({"icon":{"image":"https://media.example/i.png"}})");
+
+    // A product read without "assets" has no asset map until an asset is added.
+    auto plain = ShopProduct::Create(Json(R"({"product_id":"q"})"), nullptr);
+    EXPECT_FALSE(plain->GetAsset("icon"));
+    EXPECT_FALSE(plain->RemoveAsset("icon"));
+    EXPECT_FALSE(plain->ToJSON()->Has("assets"));
+    EXPECT_TRUE(plain->AddAsset("icon", product->GetAsset("icon")));
+    EXPECT_TRUE(plain->ToJSON()->Has("assets"));
+    EXPECT_TRUE(plain->RemoveAsset("icon"));
 }
 
 TEST_F(ShopProductTest, OrderTextIsTheOrderInTenThousandths) {
