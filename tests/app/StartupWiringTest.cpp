@@ -77,14 +77,14 @@ TEST_F(StartupWiringTest, TheServicesStartUpLoadsTheShopAndHandsOutTheStartingPa
     auto started = std::make_shared<bool>(false);
     Vorlin::SDK::InitServices().Done([started](bool) { *started = true; },
                                      [](const std::exception_ptr&) {});
-    ASSERT_TRUE(StepUntil([started] { return *started; }));
+    ASSERT_TRUE(StepUntilReplied([started] { return *started; }));
     EXPECT_TRUE(DataCache::HasDataKey(ShopSDK::CATALOGUE_KEY));
     auto quantity = [this] {
         auto held = std::make_shared<int>(-1);
         ShopController::GetProduct("boosts", "speed_boost")
             .Done([held](const ShopProductPtr& product) { *held = product->Quantity; },
                   [](const std::exception_ptr&) {});
-        EXPECT_TRUE(StepUntil([held] { return *held >= 0; }));
+        EXPECT_TRUE(StepUntilReplied([held] { return *held >= 0; }));
         return *held;
     };
     EXPECT_EQ(quantity(), 1) << "the shipped starting pack";
