@@ -15,7 +15,8 @@
 //
 // In the offline account mode the player routes are refused locally ("OFFLINE SELECTED"): the
 // player catalogue comes from the cache or the shipped file, and reads that need the backend
-// reject. Register() hooks Reset into the application's deselection. Main thread only.
+// reject. Register() hooks Reset into the application's deselection and installs this front as
+// the records' lookup of categories and products (ShopLookup). Main thread only.
 #include <map>
 #include <memory>
 #include <stdexcept>
