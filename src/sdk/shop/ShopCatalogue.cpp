@@ -42,15 +42,15 @@ void ShopCatalogue::Init(const JSONObjectRef& json) {
             SkippedEmptyCategories = true;
             continue;
         }
-        ShopCategoryPtr* held = Catalogue.Find(key);
-        if (!held) {
-            Catalogue.Set(key, std::make_shared<ShopCategory>());
-            held = Catalogue.Find(key);
+        ShopCategoryPtr category = Catalogue.Get(key);
+        if (!category) {
+            category = std::make_shared<ShopCategory>();
+            Catalogue.Set(key, category);
         }
         if (isArray) {
-            (*held)->InitWithProducts(value.As<Libs::JSON::JSONArray>());
+            category->InitWithProducts(value.As<Libs::JSON::JSONArray>());
         } else if (auto object = value.As<JSONObject>()) {
-            (*held)->Init(object);
+            category->Init(object);
         } else {
             ShellLog::Log(LogSource::Shop, MISFORMATTED);
         }
@@ -94,8 +94,8 @@ bool ShopCatalogue::Update(const JSONRef<JSONBasedClass>& other, bool keepUserDa
         return true;
     }
     for (const auto& [key, category] : fresh->Catalogue) {
-        if (ShopCategoryPtr* held = Catalogue.Find(key); held && *held) {
-            (*held)->Update(category, keepUserData);
+        if (const ShopCategoryPtr held = Catalogue.Get(key)) {
+            held->Update(category, keepUserData);
         } else {
             Catalogue.Set(key, category);
         }
@@ -134,8 +134,8 @@ void ShopCatalogue::AddCategory(const ShopCategoryPtr& shopCategory, bool isAdmi
         return;
     }
     const std::string key = shopCategory->CategoryId.value_or("");
-    if (ShopCategoryPtr* held = Catalogue.Find(key); held && *held) {
-        if (!(*held)->Update(shopCategory)) {
+    if (const ShopCategoryPtr held = Catalogue.Get(key)) {
+        if (!held->Update(shopCategory)) {
             return;
         }
     } else {

@@ -137,7 +137,7 @@ void ShopCategory::Init(const JSONObjectRef& json) {
     IsCustomizable = ShopFields::Flag(json, "isCustomizable");
     InChest = ShopFields::Flag(json, "inChest");
 
-    const JSONNodeRef fields = json->Get("fields");
+    const JSONNodeRef fields = ShopFields::Member(json, "fields");
     if (fields == nullptr || fields->IsArray()) {
         Fields.clear();
         if (fields != nullptr) {
@@ -150,7 +150,7 @@ void ShopCategory::Init(const JSONObjectRef& json) {
     }
 
     Products.Clear();
-    const JSONNodeRef products = json->Get("products");
+    const JSONNodeRef products = ShopFields::Member(json, "products");
     if (products != nullptr && !products->IsArray()) {
         return;
     }
@@ -283,7 +283,9 @@ bool ShopCategory::AddProduct(const ShopProductPtr& shopProduct, bool keepUserDa
         return (*held)->Update(shopProduct, keepUserData);
     }
     // The product lives here from now on, whichever category object it was read with.
-    shopProduct->SetCategory(SelfCategory());
+    if (const ShopCategoryPtr self = SelfCategory()) {
+        shopProduct->SetCategory(self);
+    }
     Products.Set(key, shopProduct);
     return true;
 }

@@ -153,7 +153,7 @@ void ShopProduct::ReadCategoryFields(const ShopCategory& category, const JSONObj
     CategoryFields = JSONObject::Create();
     for (const ShopCategory::FieldPtr& field : category.Fields) {
         if (field && field->Name) {
-            CategoryFields->Set(*field->Name, json->Get(*field->Name));
+            CategoryFields->Set(*field->Name, ShopFields::Member(json, *field->Name));
         }
     }
 }

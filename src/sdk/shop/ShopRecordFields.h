@@ -10,13 +10,20 @@
 
 namespace Vorlin::Services::Shop::ShopFields {
 
+// The member, or null when the object is null or has no such member (never a placeholder: the
+// records read many absent keys, and a placeholder is an allocation each).
+[[nodiscard]] inline Libs::JSON::JSONNodeRef Member(const Libs::JSON::JSONObjectRef& json,
+                                                    std::string_view key) {
+    if (!json || !json->Has(key)) {
+        return nullptr;
+    }
+    return json->Get(key);
+}
+
 // The member's text; none when the object is null or the member absent or JSON null.
 [[nodiscard]] inline std::optional<std::string> Text(const Libs::JSON::JSONObjectRef& json,
                                                      std::string_view key) {
-    if (!json) {
-        return std::nullopt;
-    }
-    const Libs::JSON::JSONNodeRef node = json->Get(key);
+    const Libs::JSON::JSONNodeRef node = Member(json, key);
     if (node == nullptr) {
         return std::nullopt;
     }
@@ -25,24 +32,24 @@ namespace Vorlin::Services::Shop::ShopFields {
 
 // The member as a 32-bit integer (truncated toward zero); 0 when absent.
 [[nodiscard]] inline int Integer(const Libs::JSON::JSONObjectRef& json, std::string_view key) {
-    return json ? json->Get(key).ToInt() : 0;
+    return Member(json, key).ToInt();
 }
 
 // The member under the truth test; false when absent or JSON null.
 [[nodiscard]] inline bool Flag(const Libs::JSON::JSONObjectRef& json, std::string_view key) {
-    return json ? json->Get(key).ToBool() : false;
+    return Member(json, key).ToBool();
 }
 
 // The member when it is present and an array, else null.
 [[nodiscard]] inline Libs::JSON::JSONArrayRef Array(const Libs::JSON::JSONObjectRef& json,
                                                     std::string_view key) {
-    return json ? json->Get(key).As<Libs::JSON::JSONArray>() : Libs::JSON::JSONArrayRef();
+    return Member(json, key).As<Libs::JSON::JSONArray>();
 }
 
 // The member when it is present and an object, else null.
 [[nodiscard]] inline Libs::JSON::JSONObjectRef Object(const Libs::JSON::JSONObjectRef& json,
                                                       std::string_view key) {
-    return json ? json->Get(key).As<Libs::JSON::JSONObject>() : Libs::JSON::JSONObjectRef();
+    return Member(json, key).As<Libs::JSON::JSONObject>();
 }
 
 // The texts of an array's elements.
