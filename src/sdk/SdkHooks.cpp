@@ -10,6 +10,7 @@
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/Events/PopupEvents.h"
 #include "sdk/services/Analytics/Providers/VendorProviders.h"
+#include "sdk/shop/ShopController.h"
 #include "sdk/shop/ShopSDK.h"
 #include "sdk/tooling/BuildTeam.h"
 #include "sdk/toolkit/Encryption/VorlinEncryption.h"
@@ -39,9 +40,17 @@ void InstallSdkHooks() {
 
     // The meta-game services started by SDK::InitServices, in its order. Each higher-layer
     // service fills in its own steps here when it lands: the achievements controller's
-    // achievementsInit, the shop controller's shopInit and shopLoadStartingInventory. An empty
-    // step is skipped.
+    // achievementsInit; the shop's start-up load and starting inventory are here. An empty step is
+    // skipped.
     SDK::ServiceStartup startup;
+    startup.shopInit = [] {
+        return Services::Shop::ShopController::Init().Then(
+            [](const Services::Shop::ShopCataloguePtr&) {});
+    };
+    startup.shopLoadStartingInventory = [] {
+        return Services::Shop::ShopController::LoadStartingInventory().Then(
+            [](const Services::Shop::ShopCataloguePtr&) {});
+    };
     SDK::SetServiceStartup(std::move(startup));
 }
 

@@ -1,5 +1,6 @@
-// What the program's start-up wires into the SDK: the analytics front's first-session step and
-// the shop's reset on deselection.
+// What the program's start-up wires into the SDK: the analytics front's first-session step, the
+// shop's reset on deselection and the shop's steps of the services' start-up.
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 #include "sdk/environment/Cache/DataCache.h"
 #include "sdk/environment/GamingCloud/ApplicationController.h"
 #include "sdk/environment/GamingCloud/User.h"
+#include "sdk/environment/SDK/SDK.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Cloud/Zentrics/AmazonZentrics.h"
 #include "sdk/services/Cloud/Zentrics/GoogleZentrics.h"
+#include "sdk/shop/ShopController.h"
 #include "sdk/shop/ShopSDK.h"
 
 namespace {
@@ -65,6 +68,26 @@ TEST_F(StartupWiringTest, DeselectingTheApplicationResetsTheShopCatalogue) {
     ApplicationController::DeselectApplication();
     EXPECT_FALSE(DataCache::HasDataKey(ShopSDK::CATALOGUE_KEY));
     EXPECT_TRUE(DataCache::HasDataKey("OTHER"));
+}
+
+TEST_F(StartupWiringTest, TheServicesStartUpLoadsTheShopAndHandsOutTheStartingPackOnce) {
+    using Vorlin::Services::Shop::ShopController;
+    using Vorlin::Services::Shop::ShopProductPtr;
+    Boot();
+    auto started = std::make_shared<bool>(false);
+    Vorlin::SDK::InitServices().Done([started](bool) { *started = true; },
+                                     [](const std::exception_ptr&) {});
+    ASSERT_TRUE(StepUntilReplied([started] { return *started; }));
+    EXPECT_TRUE(DataCache::HasDataKey(ShopSDK::CATALOGUE_KEY));
+    auto quantity = [this] {
+        auto held = std::make_shared<int>(-1);
+        ShopController::GetProduct("boosts", "speed_boost")
+            .Done([held](const ShopProductPtr& product) { *held = product->Quantity; },
+                  [](const std::exception_ptr&) {});
+        EXPECT_TRUE(StepUntilReplied([held] { return *held >= 0; }));
+        return *held;
+    };
+    EXPECT_EQ(quantity(), 1) << "the shipped starting pack";
 }
 
 }  // namespace
