@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "ShopTest.h"
+#include "platform/vendors/StorePurchasingSimulator.h"
 #include "sdk/environment/Workspace/WorkspaceSettings.h"
+#include "sdk/services/ExternalServices/IAP/IAPManager.h"
 #include "sdk/shop/ShopProductRef.h"
 
 namespace {
@@ -102,6 +104,32 @@ TEST_F(ShopControllerTest, AStorePurchaseGoesThroughTheStorePurchaseService) {
     EXPECT_EQ(crown->Quantity, 0);
     EXPECT_EQ(Balance(CURRENCY::COINS), 1000);
     EXPECT_TRUE(backend().Requests().empty());
+}
+
+TEST_F(ShopControllerTest, AStorePurchaseOnAStartedStoreAddsTheProductAndTakesNoMoney) {
+    using Vorlin::Services::ExternalServices::IAP::IAPManager;
+    using Vorlin::Services::Monetization::IAPConfigType;
+    using Vorlin::Services::Monetization::IAPProduct;
+    Platform::StorePurchasingSimulatorSettings settings;
+    Platform::StoreProductListing listing;
+    listing.storeSpecificId = "crown";
+    listing.price = 1.99;
+    listing.currencyCode = "USD";
+    settings.products = {listing};
+    Platform::Vendors::SetStore(std::make_unique<Platform::StorePurchasingSimulator>(settings));
+    (void)Resolved(IAPManager::Init({IAPProduct("crown", IAPConfigType::NON_CONSOMABLE, "crown")}));
+
+    SetBalance(CURRENCY::COINS, 1000);
+    const auto crown = Product("hats", "crown");
+    (void)Resolved(ShopController::Buy(crown, CURRENCY::IAP, 1));
+    EXPECT_EQ(crown->Quantity, 1);
+    EXPECT_EQ(Quantity("hats", "crown"), 1);
+    EXPECT_EQ(Balance(CURRENCY::COINS), 1000);
+    // The single-ownership rule holds for store purchases too: nothing reaches the store.
+    EXPECT_FALSE(Settle(ShopController::Buy(crown, CURRENCY::IAP, 1)).value);
+    EXPECT_EQ(crown->Quantity, 1);
+    IAPManager::Reset();
+    Platform::Vendors::ResetStore();
 }
 
 TEST_F(ShopControllerTest, BuyUniqueOfflineIsRefusedAndGivesTheMoneyBack) {
