@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Monetization/IAP/IAPController.h"
+#include "sdk/services/Monetization/IAP/StoreProducts.h"
 #include "sdk/toolkit/Events/ListenerPool.h"
 #include "sdk/toolkit/Services/ProcessState.h"
 #include "sdk/toolkit/ShellLog.h"
@@ -184,22 +185,11 @@ bool IAPManager::ConsumeProductID(const std::string& productId) {
         return false;
     }
     const auto& state = State();
-    const auto products = state.m_StoreController->products();
-    const Platform::Product* product = products.WithID(productId);
-    if (product == nullptr) {
-        ShellLog::LogWarning(LogSource::IAP,
-                             "Can't consume " + productId + ": the store does not know it.");
+    const auto product =
+        Monetization::IAP::ConsumableStoreProduct(*state.m_StoreController, productId);
+    if (!product) {
         return false;
     }
-    if (product->definition.type != Platform::ProductType::Consumable &&
-        product->definition.type != Platform::ProductType::NonConsumable) {
-        ShellLog::LogWarning(
-            LogSource::IAP,
-            "Can't consume " + productId + ": product is not from type Consumable/NonConsumable.");
-        return false;
-    }
-    ShellLog::Log(LogSource::IAP,
-                  "Consuming " + productId + "/" + product->metadata.localizedTitle);
     state.m_StoreExtensionProvider->GooglePlay().FinishTransaction(productId,
                                                                    product->transactionID);
     return true;
@@ -210,23 +200,8 @@ Platform::Promise<bool> IAPManager::RestorePurchases() {
 }
 
 JSONObjectRef IAPManager::GetLocalizedInfos(const std::string& productId) {
-    if (!IsInitialized()) {
-        ShellLog::LogWarning(LogSource::IAP,
-                             "IAPManager is not initialized or failed to initialized.");
-        return {};
-    }
-    const auto products = State().m_StoreController->products();
-    const Platform::Product* product = products.WithID(productId);
-    if (product == nullptr) {
-        return {};
-    }
-    auto infos = JSONObject::Create();
-    infos->Set("title", product->metadata.localizedTitle);
-    infos->Set("description", product->metadata.localizedDescription);
-    infos->Set("localizedPrice", product->metadata.localizedPrice);
-    infos->Set("localizedPriceString", product->metadata.localizedPriceString);
-    infos->Set("isoCurrencyCode", product->metadata.isoCurrencyCode);
-    return infos;
+    return Monetization::IAP::StoreLocalizedInfos(
+        IsInitialized() ? State().m_StoreController.get() : nullptr, productId);
 }
 
 void IAPManager::CompletedAndroidPurchase(const std::string& productId,

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Log.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
+#include "sdk/services/Monetization/IAP/StoreProducts.h"
 #include "sdk/toolkit/Extensions/TextTrim.h"
 #include "sdk/toolkit/ShellLog.h"
 
@@ -166,22 +167,10 @@ bool IAPController::ConsumeProductID(const std::string& productId) {
     if (!IsInitialized()) {
         return false;
     }
-    const auto products = _storeController->products();
-    const Platform::Product* product = products.WithID(productId);
-    if (product == nullptr) {
-        ShellLog::LogWarning(LogSource::IAP,
-                             "Can't consume " + productId + ": the store does not know it.");
+    const auto product = ConsumableStoreProduct(*_storeController, productId);
+    if (!product) {
         return false;
     }
-    if (product->definition.type != Platform::ProductType::Consumable &&
-        product->definition.type != Platform::ProductType::NonConsumable) {
-        ShellLog::LogWarning(
-            LogSource::IAP,
-            "Can't consume " + productId + ": product is not from type Consumable/NonConsumable.");
-        return false;
-    }
-    ShellLog::Log(LogSource::IAP,
-                  "Consuming " + productId + "/" + product->metadata.localizedTitle);
     if (processing_ == productId) {
         // The purchase is being processed: answering it Complete finishes it, after the save.
         return true;
@@ -199,23 +188,7 @@ bool IAPController::IsInitialized() const {
 }
 
 JSONObjectRef IAPController::GetLocalizedInfos(const std::string& productId) {
-    if (!_storeController) {
-        ShellLog::LogWarning(LogSource::IAP,
-                             "IAPManager is not initialized or failed to initialized.");
-        return {};
-    }
-    const auto products = _storeController->products();
-    const Platform::Product* product = products.WithID(productId);
-    if (product == nullptr) {
-        return {};
-    }
-    auto infos = JSONObject::Create();
-    infos->Set("title", product->metadata.localizedTitle);
-    infos->Set("description", product->metadata.localizedDescription);
-    infos->Set("localizedPrice", product->metadata.localizedPrice);
-    infos->Set("localizedPriceString", product->metadata.localizedPriceString);
-    infos->Set("isoCurrencyCode", product->metadata.isoCurrencyCode);
-    return infos;
+    return StoreLocalizedInfos(_storeController.get(), productId);
 }
 
 void IAPController::CompletedAndroidPurchase(const std::string& productId,
