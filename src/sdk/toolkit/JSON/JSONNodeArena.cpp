@@ -81,6 +81,24 @@ void JSONNodeArena::Free(void* aBlock, std::size_t aSize) noexcept {
     Release(chunk->live, chunk, 1);
 }
 
+namespace {
+// Trivially destructible, so that it can still be read after the thread's arena is gone.
+thread_local bool tThreadArenaGone = false;
+
+struct ThreadArena {
+    JSONNodeArena arena;
+    ~ThreadArena() { tThreadArenaGone = true; }
+};
+}  // namespace
+
+JSONNodeArena* JSONNodeArena::ForThisThread() noexcept {
+    if (tThreadArenaGone) {
+        return nullptr;
+    }
+    thread_local ThreadArena tArena;
+    return &tArena.arena;
+}
+
 #if defined(VORLIN_JSON_ASAN)
 void JSONNodeArena::Unpoison(void* aBlock, std::size_t aSize) noexcept {
     ASAN_UNPOISON_MEMORY_REGION(aBlock, aSize);

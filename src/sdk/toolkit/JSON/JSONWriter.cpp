@@ -147,7 +147,17 @@ class JSONWriter {
     JSONWriter(std::string& aOut, int aIndentInc, JSON_TEXTMODE aMode)
         : m_Out(aOut),
           m_Increment(aIndentInc > 0 ? static_cast<std::size_t>(aIndentInc) : 0),
-          m_Compact(aMode == JSON_TEXTMODE::Compact) {}
+          m_Compact(aMode == JSON_TEXTMODE::Compact),
+          m_Stack(std::exchange(SpareStack(), {})) {}
+    JSONWriter(const JSONWriter&) = delete;
+    JSONWriter& operator=(const JSONWriter&) = delete;
+    ~JSONWriter() {
+        // The frames' storage goes back for the thread's next write (a nested write made its own).
+        m_Stack.clear();
+        if (m_Stack.capacity() <= kKeptFrames) {
+            SpareStack() = std::move(m_Stack);
+        }
+    }
 
     void Write(const JSONNode& aRoot, std::size_t aIndent) {
         try {
@@ -175,6 +185,13 @@ class JSONWriter {
         std::size_t indent;
         bool compact;
     };
+
+    static constexpr std::size_t kKeptFrames = 4096;
+
+    static std::vector<Frame>& SpareStack() {
+        thread_local std::vector<Frame> spare;
+        return spare;
+    }
 
     // Nodes written through a frame of their own: containers and records.
     static bool IsFramed(const JSONNode* aNode) {
