@@ -251,9 +251,12 @@ int main(int argc, char** argv) {
 
     std::printf("\nSpeed of DataSave relative to raw SQLite upserts in one transaction:\n");
     for (const auto& [batch, target] : {std::pair{100, 0.7}, std::pair{1000, 0.6}}) {
-        const std::string size = "/" + std::to_string(batch);
-        const double store = reporter.Time("BM_DataSaveWritesCommittedPerFrame" + size);
-        const double peer = reporter.Time("BM_PeerRawSqliteUpsertsInOneTransaction" + size);
+        char size[16];
+        std::snprintf(size, sizeof size, "/%d", batch);
+        const double store =
+            reporter.Time(std::string("BM_DataSaveWritesCommittedPerFrame") + size);
+        const double peer =
+            reporter.Time(std::string("BM_PeerRawSqliteUpsertsInOneTransaction") + size);
         if (store <= 0.0 || peer <= 0.0) {
             continue;
         }
