@@ -109,6 +109,35 @@ bool ReadPlain(std::string_view aText, double& aValue) {
     return true;
 }
 
+// Writes aValue as 2 * aPairs digits, leading zeros included.
+void WritePairs(char* aOut, std::uint32_t aValue, int aPairs) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (int i = aPairs - 1; i >= 0; --i) {
+        std::memcpy(aOut + 2 * i, kPairs + 2 * (aValue % 100), 2);
+        aValue /= 100;
+    }
+}
+
+// A whole number below 10^15 in decimal: the digits above the last eight, then those eight, so
+// that the two halves convert side by side.
+char* WriteWhole(char* aOut, std::int64_t aValue) {
+    std::uint64_t magnitude = static_cast<std::uint64_t>(aValue);
+    if (aValue < 0) {
+        *aOut++ = '-';
+        magnitude = 0 - magnitude;
+    }
+    constexpr std::uint64_t kLow = 100000000;
+    if (magnitude < kLow) {
+        return std::to_chars(aOut, aOut + 8, static_cast<std::uint32_t>(magnitude)).ptr;
+    }
+    aOut = std::to_chars(aOut, aOut + 8, static_cast<std::uint32_t>(magnitude / kLow)).ptr;
+    WritePairs(aOut, static_cast<std::uint32_t>(magnitude % kLow), 4);
+    return aOut + 8;
+}
+
 // The 15 significant digits of a normal double, rounded, straight from one multiplication in
 // extended precision (64-bit mantissa): with |x| between 10^e and 10^(e+1), x * 10^(14 - e) lies
 // between 10^14 and 10^15 and its nearest integer is the 15 digits. The power of ten is the
@@ -158,18 +187,6 @@ class FifteenDigits {
     }
 
   private:
-    // Writes aValue as 2 * aPairs digits, leading zeros included.
-    static void WritePairs(char* aOut, std::uint32_t aValue, int aPairs) {
-        static constexpr char kPairs[] =
-            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-            "8081828384858687888990919293949596979899";
-        for (int i = aPairs - 1; i >= 0; --i) {
-            std::memcpy(aOut + 2 * i, kPairs + 2 * (aValue % 100), 2);
-            aValue /= 100;
-        }
-    }
-
     // 10^-300 to 10^330 cover the exponents of every normal double.
     static constexpr int kLowest = -300;
     static constexpr int kCount = 631;
@@ -214,7 +231,7 @@ char* JSONNumber::WriteText(char* aOut, double aValue) {
     if (std::fabs(aValue) < 1e15) {
         const auto integer = static_cast<std::int64_t>(aValue);
         if (static_cast<double>(integer) == aValue) {
-            return std::to_chars(aOut, aOut + kLongestText, integer).ptr;
+            return WriteWhole(aOut, integer);
         }
     }
     // d.ddde±x: the value rounded to 15 significant digits, trailing zeros dropped.

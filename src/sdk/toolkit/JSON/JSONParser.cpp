@@ -92,6 +92,11 @@ std::size_t QuotedRunEnd(std::string_view aText, std::size_t aFrom) {
     return end;
 }
 
+bool StartsLikeNumber(std::string_view aToken) {
+    const char first = aToken.empty() ? '\0' : aToken.front();
+    return (first >= '0' && first <= '9') || first == '-';
+}
+
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -474,13 +479,17 @@ class JSONParser {
                 return;  // and empty strings
             }
             PushString();
+        } else if (double number = 0.0;
+                   StartsLikeNumber(token) && JSONNumber::TryParse(token, number)) {
+            // A token that starts with a digit or a sign is none of the three words below.
+            Push(Make<JSONNumber>(number));
         } else if (detail::EqualsIgnoringCase(token, "true")) {
             Push(Make<JSONBool>(true));
         } else if (detail::EqualsIgnoringCase(token, "false")) {
             Push(Make<JSONBool>(false));
         } else if (detail::EqualsIgnoringCase(token, "null")) {
             return;  // null values are dropped by both containers
-        } else if (double number = 0.0; JSONNumber::TryParse(token, number)) {
+        } else if (!StartsLikeNumber(token) && JSONNumber::TryParse(token, number)) {
             Push(Make<JSONNumber>(number));
         } else {
             PushString();
