@@ -500,7 +500,7 @@ void SavedSettings::Impl::Settle() noexcept {
     for (Values::value_type* changed : pending) {
         changed->second.pending = false;
         if (!changed->second.present) {
-            values.erase(changed->first);  // `changed` goes with it
+            values.erase(values.find(changed->first));  // `changed` goes with it
         }
     }
     pending.clear();
