@@ -5,12 +5,17 @@
 // state; 100 or 1000 per batch) and commits them: DataSave through a frame of the engine, the
 // peer with BEGIN ... COMMIT. Compare their items_per_second at the same batch size. A second
 // peer writes the same texts through the engine's saved settings alone, the floor that DataSave
-// stands on.
+// stands on. At the end one summary line per batch size gives DataSave's speed as a multiple of
+// the raw SQLite peer's, from the median CPU times of this run (the targets: at least 0.7 at 100
+// writes per frame, at least 0.6 at 1000).
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -187,4 +192,78 @@ void BM_PeerEngineSavedSettingsPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PeerEngineSavedSettingsPerFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The console report, plus the median CPU time per iteration of every benchmark.
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0) {
+                continue;
+            }
+            if (run.run_type == Run::RT_Iteration) {
+                times_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+            } else if (run.aggregate_name == "median") {
+                medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
+            }
+        }
+    }
+
+    // 0 when the benchmark did not run (filtered out).
+    [[nodiscard]] double Time(const std::string& name) const {
+        if (const auto median = medians_.find(name); median != medians_.end()) {
+            return median->second;
+        }
+        const auto found = times_.find(name);
+        if (found == times_.end() || found->second.empty()) {
+            return 0.0;
+        }
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+
+  private:
+    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> medians_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    // By default each benchmark runs nine times, the runs of all of them shuffled together; flags
+    // given on the command line come later and win.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.begin() + 1,
+                     {repetitions.data(), interleaving.data(), aggregates.data()});
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+        return 1;
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nSpeed of DataSave relative to raw SQLite upserts in one transaction:\n");
+    for (const auto& [batch, target] : {std::pair{100, 0.7}, std::pair{1000, 0.6}}) {
+        char size[16];
+        std::snprintf(size, sizeof size, "/%d", batch);
+        const double store =
+            reporter.Time(std::string("BM_DataSaveWritesCommittedPerFrame") + size);
+        const double peer =
+            reporter.Time(std::string("BM_PeerRawSqliteUpsertsInOneTransaction") + size);
+        if (store <= 0.0 || peer <= 0.0) {
+            continue;
+        }
+        const double ratio = peer / store;
+        std::printf(
+            "summary datasave %4d writes per frame  vs raw SQLite %5.2fx  (target >= %.2f) %s\n",
+            batch, ratio, target, ratio >= target ? "met" : "NOT MET");
+    }
+    return 0;
+}

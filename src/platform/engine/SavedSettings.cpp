@@ -9,14 +9,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/PrivateFolder.h"
@@ -149,13 +152,33 @@ bool Exists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, error));
 }
 
+// Keys are looked up by hash: the game's keys share long prefixes ("user_data_map0_..."), which
+// an ordered map compares again at every level.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+
+// What memory holds of a key: its value, or (until the next commit) the mark of its deletion.
+struct Entry {
+    Value value;
+    bool present = true;
+    bool pending = false;  // changed since the last commit, and listed in Impl::pending
+};
+
+using Values = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
 }  // namespace
 
 struct SavedSettings::Impl {
     mutable std::mutex mutex;
-    std::map<std::string, Value, std::less<>> values;
-    // Per key: the value to write, or nullopt to delete it. Applied after clearPending.
-    std::map<std::string, std::optional<Value>, std::less<>> pending;
+    Values values;
+    // The entries changed since the last commit, each once: their value is written, or the key
+    // deleted when it is no longer present. Applied after clearPending. The entries stay in
+    // `values` (node addresses are stable) until the commit has written them.
+    std::vector<Values::value_type*> pending;
     bool clearPending = false;
     std::string lastCommitError;
 
@@ -177,10 +200,21 @@ struct SavedSettings::Impl {
     T Get(std::string_view key, T fallback) const {
         std::lock_guard lock(mutex);
         const auto found = values.find(key);
-        const T* value = found != values.end() ? std::get_if<T>(&found->second) : nullptr;
+        const T* value = found != values.end() && found->second.present
+                             ? std::get_if<T>(&found->second.value)
+                             : nullptr;
         return value != nullptr ? *value : std::move(fallback);
     }
-    void Set(std::string_view key, Value value);
+    template <typename V>
+    void Set(std::string_view key, V&& value);
+    void MarkPending(Values::value_type& entry) {
+        if (!entry.second.pending) {
+            entry.second.pending = true;
+            pending.push_back(&entry);
+        }
+    }
+    // After a successful commit: the entries are as stored, deleted keys are forgotten.
+    void Settle() noexcept;
 };
 
 void SavedSettings::Impl::Open(const fs::path& file) {
@@ -277,7 +311,7 @@ void SavedSettings::Impl::Close() {
 
 void SavedSettings::Impl::Load() {
     const Statement select = Prepare(db.get(), "SELECT key, type, value FROM settings");
-    std::map<std::string, Value, std::less<>> loaded;
+    Values loaded;
     std::size_t skipped = 0;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -288,7 +322,7 @@ void SavedSettings::Impl::Load() {
             const std::int64_t number = sqlite3_column_int64(select.get(), 2);
             if (number >= std::numeric_limits<int>::min() &&
                 number <= std::numeric_limits<int>::max()) {
-                loaded.insert_or_assign(std::move(key), static_cast<int>(number));
+                loaded.insert_or_assign(std::move(key), Entry{static_cast<int>(number)});
                 continue;
             }
         } else if (type == TypeColumn(ValueType::Float) &&
@@ -297,11 +331,11 @@ void SavedSettings::Impl::Load() {
             const float number = storage == SQLITE_NULL
                                      ? std::numeric_limits<float>::quiet_NaN()
                                      : static_cast<float>(sqlite3_column_double(select.get(), 2));
-            loaded.insert_or_assign(std::move(key), number);
+            loaded.insert_or_assign(std::move(key), Entry{number});
             continue;
         } else if (type == TypeColumn(ValueType::String) &&
                    (storage == SQLITE_BLOB || storage == SQLITE_TEXT)) {
-            loaded.insert_or_assign(std::move(key), ColumnBytes(select.get(), 2));
+            loaded.insert_or_assign(std::move(key), Entry{ColumnBytes(select.get(), 2)});
             continue;
         }
         ++skipped;
@@ -324,25 +358,27 @@ void SavedSettings::Impl::Write() {
         if (clearPending) {
             Run(handle, removeAll.get());
         }
-        for (const auto& [key, change] : pending) {
-            if (!change) {
+        for (const Values::value_type* changed : pending) {
+            const std::string& key = changed->first;
+            const Entry& change = changed->second;
+            if (!change.present) {
                 BindBytes(handle, remove.get(), 1, key);
                 Run(handle, remove.get());
                 continue;
             }
             sqlite3_stmt* const statement = upsert.get();
             BindBytes(handle, statement, 1, key);
-            if (const int* number = std::get_if<int>(&*change)) {
+            if (const int* number = std::get_if<int>(&change.value)) {
                 Check(handle, sqlite3_bind_int64(statement, 2, TypeColumn(ValueType::Int)), "bind");
                 Check(handle, sqlite3_bind_int64(statement, 3, *number), "bind");
-            } else if (const float* real = std::get_if<float>(&*change)) {
+            } else if (const float* real = std::get_if<float>(&change.value)) {
                 Check(handle, sqlite3_bind_int64(statement, 2, TypeColumn(ValueType::Float)),
                       "bind");
                 Check(handle, sqlite3_bind_double(statement, 3, *real), "bind");
             } else {
                 Check(handle, sqlite3_bind_int64(statement, 2, TypeColumn(ValueType::String)),
                       "bind");
-                BindBytes(handle, statement, 3, std::get<std::string>(*change));
+                BindBytes(handle, statement, 3, std::get<std::string>(change.value));
             }
             Run(handle, statement);
         }
@@ -439,24 +475,37 @@ std::string SavedSettings::GetString(std::string_view key, std::string_view defa
     return impl_->Get(key, std::string(defaultValue));
 }
 
-namespace {
-
-template <typename Map, typename V>
-void Assign(Map& map, std::string_view key, V&& value) {
-    const auto found = map.find(key);
-    if (found != map.end()) {
-        found->second = std::forward<V>(value);
-    } else {
-        map.emplace(std::string(key), std::forward<V>(value));
+template <typename V>
+void SavedSettings::Impl::Set(std::string_view key, V&& value) {
+    std::lock_guard lock(mutex);
+    auto found = values.find(key);
+    if (found == values.end()) {
+        found = values.emplace(std::string(key), Entry{Value(std::in_place_type<int>, 0)}).first;
     }
+    Value& held = found->second.value;
+    if constexpr (std::is_same_v<std::decay_t<V>, std::string_view>) {
+        // A text replaces a text in the storage it already has.
+        if (std::string* text = std::get_if<std::string>(&held)) {
+            text->assign(value);
+        } else {
+            held.template emplace<std::string>(value);
+        }
+    } else {
+        held = value;
+    }
+    found->second.present = true;
+    MarkPending(*found);
 }
 
-}  // namespace
-
-void SavedSettings::Impl::Set(std::string_view key, Value value) {
-    std::lock_guard lock(mutex);
-    Assign(values, key, value);
-    Assign(pending, key, std::optional<Value>(std::move(value)));
+void SavedSettings::Impl::Settle() noexcept {
+    for (Values::value_type* changed : pending) {
+        changed->second.pending = false;
+        if (!changed->second.present) {
+            values.erase(values.find(changed->first));  // `changed` goes with it
+        }
+    }
+    pending.clear();
+    clearPending = false;
 }
 
 void SavedSettings::SetInt(std::string_view key, int value) {
@@ -468,22 +517,24 @@ void SavedSettings::SetFloat(std::string_view key, float value) {
 }
 
 void SavedSettings::SetString(std::string_view key, std::string_view value) {
-    impl_->Set(key, std::string(value));
+    impl_->Set(key, value);
 }
 
 bool SavedSettings::HasKey(std::string_view key) const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->values.find(key) != impl_->values.end();
+    const auto found = impl_->values.find(key);
+    return found != impl_->values.end() && found->second.present;
 }
 
 void SavedSettings::DeleteKey(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
     const auto found = impl_->values.find(key);
-    if (found == impl_->values.end()) {
+    if (found == impl_->values.end() || !found->second.present) {
         return;
     }
-    impl_->values.erase(found);
-    Assign(impl_->pending, key, std::optional<Value>());
+    found->second.present = false;
+    found->second.value = 0;  // the deletion is all that is left to store
+    impl_->MarkPending(*found);
 }
 
 void SavedSettings::DeleteAll() {
@@ -510,8 +561,7 @@ bool SavedSettings::Commit() {
         } else {
             try {
                 impl_->Write();
-                impl_->pending.clear();
-                impl_->clearPending = false;
+                impl_->Settle();
                 impl_->lastCommitError.clear();
                 return true;
             } catch (const StoreFailure& failure) {

@@ -146,6 +146,72 @@ TEST_F(SavedSettingsTest, ValuesSurviveReopening) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// Several changes of one key between two commits: memory shows the last one at once, and the
+// file holds exactly that one after the commit (also when the key ends deleted, or comes back).
+TEST_F(SavedSettingsTest, TheLastChangeOfAKeyBeforeACommitIsTheOneStored) {
+    enum class Step { SetOne, SetTwo, SetText, Delete, Commit };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        bool stored;  // the key is present at the end, holding...
+        int number;   // ...this int, or the text "text" when 0
+    } cases[] = {
+        {"set twice", {Step::SetOne, Step::SetTwo}, true, 2},
+        {"set then deleted", {Step::SetOne, Step::Delete}, false, 0},
+        {"committed, deleted, set again",
+         {Step::SetOne, Step::Commit, Step::Delete, Step::SetTwo},
+         true,
+         2},
+        {"committed, set, deleted",
+         {Step::SetOne, Step::Commit, Step::SetTwo, Step::Delete},
+         false,
+         0},
+        {"deleted, set again, deleted",
+         {Step::SetOne, Step::Delete, Step::SetTwo, Step::Delete},
+         false,
+         0},
+        {"int then text", {Step::SetOne, Step::Commit, Step::SetText}, true, 0},
+        {"text then int", {Step::SetText, Step::Commit, Step::SetText, Step::SetTwo}, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_ / "data");
+        {
+            SavedSettings settings(file_);
+            settings.SetInt("other", 7);
+            for (const Step step : c.steps) {
+                switch (step) {
+                    case Step::SetOne:
+                        settings.SetInt("key", 1);
+                        break;
+                    case Step::SetTwo:
+                        settings.SetInt("key", 2);
+                        break;
+                    case Step::SetText:
+                        settings.SetString("key", "text");
+                        break;
+                    case Step::Delete:
+                        settings.DeleteKey("key");
+                        break;
+                    case Step::Commit:
+                        EXPECT_TRUE(settings.Commit());
+                        break;
+                }
+            }
+            EXPECT_EQ(settings.HasKey("key"), c.stored);
+            EXPECT_TRUE(settings.Commit());
+            EXPECT_FALSE(settings.HasPendingChanges());
+            EXPECT_EQ(settings.HasKey("key"), c.stored);
+        }
+        const SavedSettings reopened(file_);
+        EXPECT_EQ(reopened.HasKey("key"), c.stored);
+        EXPECT_EQ(reopened.GetInt("key", -1), c.stored && c.number != 0 ? c.number : -1);
+        EXPECT_EQ(reopened.GetString("key", "none"), c.stored && c.number == 0 ? "text" : "none");
+        EXPECT_EQ(reopened.GetInt("other"), 7);
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(SavedSettingsTest, ChangesReachTheFileOnlyOnCommit) {
     SavedSettings writer(file_);
     writer.SetInt("kept", 1);

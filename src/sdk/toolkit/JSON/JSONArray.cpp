@@ -9,11 +9,12 @@ JSONArray::~JSONArray() {
         return;
     }
     // Element by element, in the order they were made.
-    std::vector<JSONNodeRef> pending;
+    std::vector<JSONNodeRef> pending = SparePending();
     for (JSONNodeRef& element : m_List) {
         Release(element, pending);
         ReleaseAll(pending);
     }
+    ReturnPending(std::move(pending));
 }
 
 void JSONArray::TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept {

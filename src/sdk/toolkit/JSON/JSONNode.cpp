@@ -415,6 +415,38 @@ JSONNodeRef JSONNode::Self() const {
 
 void JSONNode::TakeChildren(std::vector<JSONNodeRef>&) noexcept {}
 
+namespace {
+// Trivially destructible, so that it can still be read after the thread's spare list is gone.
+thread_local bool tSpareGone = false;
+
+struct SpareList {
+    std::vector<JSONNodeRef> list;
+    ~SpareList() { tSpareGone = true; }
+};
+
+SpareList* Spare() noexcept {
+    if (tSpareGone) {
+        return nullptr;
+    }
+    thread_local SpareList tSpare;
+    return &tSpare;
+}
+}  // namespace
+
+std::vector<JSONNodeRef> JSONNode::SparePending() noexcept {
+    SpareList* const spare = Spare();
+    return spare != nullptr ? std::exchange(spare->list, {}) : std::vector<JSONNodeRef>();
+}
+
+void JSONNode::ReturnPending(std::vector<JSONNodeRef>&& aPending) noexcept {
+    constexpr std::size_t kKept = 4096;
+    SpareList* const spare = Spare();
+    if (spare != nullptr && aPending.empty() && aPending.capacity() <= kKept &&
+        aPending.capacity() > spare->list.capacity()) {
+        spare->list = std::move(aPending);
+    }
+}
+
 void JSONNode::ReleaseAll(std::vector<JSONNodeRef>& aPending) noexcept {
     while (!aPending.empty()) {
         JSONNodeRef node = std::move(aPending.back());

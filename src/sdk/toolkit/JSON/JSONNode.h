@@ -373,6 +373,10 @@ class JSONNode : public std::enable_shared_from_this<JSONNode> {
     virtual void TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept;
     // Destroys every node of `aPending` and of the trees they alone own, without recursion.
     static void ReleaseAll(std::vector<JSONNodeRef>& aPending) noexcept;
+    // An empty list for ReleaseAll, with the storage the thread's last one had (destroying many
+    // small documents then allocates nothing for it); give it back when done.
+    [[nodiscard]] static std::vector<JSONNodeRef> SparePending() noexcept;
+    static void ReturnPending(std::vector<JSONNodeRef>&& aPending) noexcept;
     // For destructors: moves `aNode` into `aPending` when this is its last owner and it owns
     // nodes in turn; otherwise leaves it to be released in place.
     static void CollectOwned(JSONNodeRef& aNode, std::vector<JSONNodeRef>& aPending) noexcept {

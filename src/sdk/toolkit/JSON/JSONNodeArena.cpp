@@ -37,7 +37,18 @@ constexpr std::size_t kHeader = (sizeof(std::atomic<std::size_t>) + JSONNodeAren
 constexpr std::size_t kCredit = (kChunkSize - kHeader) / JSONNodeArena::kAlignment + 1;
 static_assert(JSONNodeArena::kLargestBlock <= kChunkSize - kHeader);
 
+// Trivially destructible, so that they can still be read after the thread's arena is gone.
+thread_local bool tThreadArenaMade = false;
+thread_local bool tThreadArenaGone = false;
+// One chunk freed on this thread, kept for its next chunk while the thread's arena lives (which
+// frees it at the end): many small documents then cost no allocation of a chunk each.
+thread_local void* tSpareChunk = nullptr;
+
 void DeleteChunk(void* aChunk) noexcept {
+    if (tThreadArenaMade && !tThreadArenaGone && tSpareChunk == nullptr) {
+        tSpareChunk = aChunk;
+        return;
+    }
 #if defined(VORLIN_JSON_ASAN)
     ASAN_UNPOISON_MEMORY_REGION(aChunk, kChunkSize);
 #endif
@@ -57,7 +68,10 @@ JSONNodeArena::~JSONNodeArena() {
 
 void JSONNodeArena::StartChunk() {
     Retire();
-    void* const memory = ::operator new (kChunkSize, std::align_val_t{kChunkSize});
+    void* memory = std::exchange(tSpareChunk, nullptr);
+    if (memory == nullptr) {
+        memory = ::operator new (kChunkSize, std::align_val_t{kChunkSize});
+    }
     m_Chunk = ::new (memory) Chunk{kCredit};
     m_Next = static_cast<std::byte*>(memory) + kHeader;
     m_End = static_cast<std::byte*>(memory) + kChunkSize;
@@ -79,6 +93,27 @@ void JSONNodeArena::Free(void* aBlock, std::size_t aSize) noexcept {
     const auto address = reinterpret_cast<std::uintptr_t>(aBlock);
     auto* const chunk = reinterpret_cast<Chunk*>(address & ~(std::uintptr_t{kChunkSize} - 1));
     Release(chunk->live, chunk, 1);
+}
+
+namespace {
+struct ThreadArena {
+    JSONNodeArena arena;
+    ThreadArena() noexcept { tThreadArenaMade = true; }
+    ~ThreadArena() {
+        tThreadArenaGone = true;  // chunks freed from now on are deleted at once
+        if (void* const spare = std::exchange(tSpareChunk, nullptr)) {
+            DeleteChunk(spare);
+        }
+    }
+};
+}  // namespace
+
+JSONNodeArena* JSONNodeArena::ForThisThread() noexcept {
+    if (tThreadArenaGone) {
+        return nullptr;
+    }
+    thread_local ThreadArena tArena;
+    return &tArena.arena;
 }
 
 #if defined(VORLIN_JSON_ASAN)

@@ -7,6 +7,10 @@
 // alive in it and is freed with the last of them, on whichever thread that happens; the arena only
 // has to outlive the allocations, not the nodes. A node kept after the rest of its document is
 // gone keeps its chunk (at most 32 KiB) alive with it.
+//
+// Each thread keeps one arena for its parses (ForThisThread), so that the many small documents of
+// a frame share chunks instead of starting one each; the chunk it is cutting from stays alive
+// until the thread ends or moves on to the next.
 #include <atomic>
 #include <cstddef>
 #include <new>
@@ -47,6 +51,9 @@ class JSONNodeArena {
     }
     // Returns a block; the arena that handed it out may be gone.
     static void Free(void* aBlock, std::size_t aSize) noexcept;
+
+    // The calling thread's arena; null while the thread ends (its arena is gone by then).
+    [[nodiscard]] static JSONNodeArena* ForThisThread() noexcept;
 
   private:
     struct Chunk;

@@ -1,9 +1,14 @@
 #include "sdk/toolkit/JSON/JSONNumber.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -12,7 +17,6 @@ namespace Vorlin::Libs::JSON {
 namespace {
 
 constexpr int kSignificantDigits = 15;
-constexpr int kShortestDigits = 17;  // the most a double's shortest text has
 // The text of the largest double, rounded to 15 significant digits.
 constexpr long double kLargestWritten = 1.79769313486232e308L;
 
@@ -105,50 +109,105 @@ bool ReadPlain(std::string_view aText, double& aValue) {
     return true;
 }
 
-// Fixed notation for the many values that are a short decimal, such as 12.34: the fewest
-// decimals k for which m / 10^k gives back the value, m a whole number of at most 15 digits.
-// That decimal reads back as the value and so is its rounding to 15 significant digits (two such
-// texts lie further apart than the double's precision). Writes it and returns its end; returns
-// null for values outside 0.0001 to 1e15 and for those needing more digits.
-char* WriteShortDecimal(char* aOut, double aValue) {
-    constexpr double kLimit = 1e15;  // m has at most 15 digits
-    const double magnitude = std::fabs(aValue);
-    if (!(magnitude >= 1e-4 && magnitude < kLimit)) {
-        return nullptr;
+// Writes aValue as 2 * aPairs digits, leading zeros included.
+void WritePairs(char* aOut, std::uint32_t aValue, int aPairs) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (int i = aPairs - 1; i >= 0; --i) {
+        std::memcpy(aOut + 2 * i, kPairs + 2 * (aValue % 100), 2);
+        aValue /= 100;
     }
-    for (int k = 1; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
-        const double product = magnitude * kPowersOfTen[k];
-        if (product >= kLimit) {
-            return nullptr;
-        }
-        // m is the product rounded; whatever it is, the division below decides. A decimal that
-        // reads back as the value lies within 2^-52 of the product (relative), so a product
-        // further than twice that from m needs no division.
-        const auto scaled = static_cast<double>(static_cast<std::int64_t>(product + 0.5));
-        if (std::fabs(product - scaled) > product * 0x1p-51 ||
-            scaled / kPowersOfTen[k] != magnitude) {
-            continue;
-        }
-        // Digits of m, then the point k digits from the right.
-        char digits[kSignificantDigits + 1];
-        char* const digitsEnd =
-            std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(scaled)).ptr;
-        const int count = static_cast<int>(digitsEnd - digits);
-        if (aValue < 0) {
-            *aOut++ = '-';
-        }
-        if (count > k) {
-            aOut = std::copy(digits, digitsEnd - k, aOut);
-            *aOut++ = '.';
-            return std::copy(digitsEnd - k, digitsEnd, aOut);
-        }
-        *aOut++ = '0';
-        *aOut++ = '.';
-        aOut = std::fill_n(aOut, k - count, '0');
-        return std::copy(digits, digitsEnd, aOut);
-    }
-    return nullptr;
 }
+
+// A whole number below 10^15 in decimal: the digits above the last eight, then those eight, so
+// that the two halves convert side by side.
+char* WriteWhole(char* aOut, std::int64_t aValue) {
+    std::uint64_t magnitude = static_cast<std::uint64_t>(aValue);
+    if (aValue < 0) {
+        *aOut++ = '-';
+        magnitude = 0 - magnitude;
+    }
+    constexpr std::uint64_t kLow = 100000000;
+    if (magnitude < kLow) {
+        return std::to_chars(aOut, aOut + 8, static_cast<std::uint32_t>(magnitude)).ptr;
+    }
+    aOut = std::to_chars(aOut, aOut + 8, static_cast<std::uint32_t>(magnitude / kLow)).ptr;
+    WritePairs(aOut, static_cast<std::uint32_t>(magnitude % kLow), 4);
+    return aOut + 8;
+}
+
+// The 15 significant digits of a normal double, rounded, straight from one multiplication in
+// extended precision (64-bit mantissa): with |x| between 10^e and 10^(e+1), x * 10^(14 - e) lies
+// between 10^14 and 10^15 and its nearest integer is the 15 digits. The power of ten is the
+// correctly rounded one and the product is rounded once more, so it is off by less than 2^-63 of
+// itself, under 1.1e-4: only a product within 1e-3 of a half leaves the rounding open, and then
+// the exact conversion decides (false is returned).
+class FifteenDigits {
+  public:
+    // The x87 format: a 64-bit mantissa with its leading bit, in the low bytes on a little-endian
+    // machine.
+    static constexpr bool kAvailable = std::numeric_limits<long double>::digits == 64 &&
+                                       std::endian::native == std::endian::little;
+
+    // Writes the 15 digits of |aValue| to aDigits, which has room for one more character before
+    // it, and sets aExponent (that of the first digit).
+    static bool Round(double aValue, char* aDigits, int& aExponent) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &aValue, sizeof bits);
+        const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+        // floor(binaryExponent * log10(2)): the decimal exponent, or one below it.
+        int exponent = (binaryExponent * 78913) >> 18;
+        const long double magnitude = std::fabs(static_cast<long double>(aValue));
+        long double scaled = magnitude * Power(kSignificantDigits - 1 - exponent);
+        if (scaled >= 1e15L) {
+            ++exponent;
+            scaled = magnitude * Power(kSignificantDigits - 1 - exponent);
+        }
+        // Adding 2^63 rounds to a whole number (the mantissa has 64 bits) and leaves it in the
+        // low bits of the mantissa, without a conversion to integer.
+        const long double shifted = scaled + 0x1p63L;
+        const long double fraction = scaled - (shifted - 0x1p63L);  // exact, -0.5 to 0.5
+        if (fraction < -0.499L || fraction > 0.499L) {
+            return false;
+        }
+        std::uint64_t mantissa = 0;
+        std::memcpy(&mantissa, &shifted, sizeof mantissa);
+        std::uint64_t whole = mantissa & ~(std::uint64_t{1} << 63);
+        if (whole >= 1000000000000000ULL) {  // 999...9.5 rounded up to the next power of ten
+            whole /= 10;
+            ++exponent;
+        }
+        // Seven digits, then eight, two at a time.
+        WritePairs(aDigits - 1, static_cast<std::uint32_t>(whole / 100000000), 4);
+        WritePairs(aDigits + 7, static_cast<std::uint32_t>(whole % 100000000), 4);
+        aExponent = exponent;
+        return true;
+    }
+
+  private:
+    // 10^-300 to 10^330 cover the exponents of every normal double.
+    static constexpr int kLowest = -300;
+    static constexpr int kCount = 631;
+
+    static long double Power(int aExponent) {
+        static const Table table;
+        return table.power[aExponent - kLowest];
+    }
+
+    struct Table {
+        long double power[kCount];
+        Table() {
+            // strtold rounds correctly; the text has no decimal point, so no locale is involved.
+            for (int i = 0; i < kCount; ++i) {
+                char text[8];
+                std::snprintf(text, sizeof text, "1e%d", i + kLowest);
+                power[i] = std::strtold(text, nullptr);
+            }
+        }
+    };
+};
 
 }  // namespace
 
@@ -172,43 +231,30 @@ char* JSONNumber::WriteText(char* aOut, double aValue) {
     if (std::fabs(aValue) < 1e15) {
         const auto integer = static_cast<std::int64_t>(aValue);
         if (static_cast<double>(integer) == aValue) {
-            return std::to_chars(aOut, aOut + kLongestText, integer).ptr;
+            return WriteWhole(aOut, integer);
         }
     }
-    if (char* const end = WriteShortDecimal(aOut, aValue)) {
-        return end;
-    }
-    // d.ddde±x: the value rounded to 15 significant digits. For a normal double the shortest text
-    // that reads back as the same double is that rounding whenever it has 15 digits or fewer (two
-    // texts of 15 digits lie further apart than the double's precision), and is quicker to find.
-    char buffer[40];
-    const auto scientific = [&buffer](double aNumber, std::optional<int> aPrecision) {
-        return aPrecision ? std::to_chars(buffer, buffer + sizeof buffer, aNumber,
-                                          std::chars_format::scientific, *aPrecision)
-                          : std::to_chars(buffer, buffer + sizeof buffer, aNumber,
-                                          std::chars_format::scientific);
-    };
+    // d.ddde±x: the value rounded to 15 significant digits, trailing zeros dropped.
     const bool negative = aValue < 0;
-    char digits[kShortestDigits];
-    int count = 0;
+    char digitRoom[kSignificantDigits + 2];
+    char* const digits = digitRoom + 1;  // Round uses the character before them
+    int count = kSignificantDigits;
     int exponent = 0;
-    // Reads the digits (without the point) and the exponent of the text in `buffer`.
-    const auto read = [&](const char* aEnd) {
+    if (!FifteenDigits::kAvailable || std::fabs(aValue) < DBL_MIN ||
+        !FifteenDigits::Round(aValue, digits, exponent)) {
+        // The exact conversion: d.dddddddddddddde±x, its digits without the point.
+        char buffer[40];
+        const char* const end = std::to_chars(buffer, buffer + sizeof buffer, aValue,
+                                              std::chars_format::scientific, kSignificantDigits - 1)
+                                    .ptr;
         const char* p = buffer + (negative ? 1 : 0);
         count = 0;
-        for (; p < aEnd && *p != 'e'; ++p) {
-            if (IsDigit(*p) && count < kShortestDigits) {
+        for (; p < end && *p != 'e'; ++p) {
+            if (*p != '.') {
                 digits[count++] = *p;
             }
         }
-        exponent = 0;
-        if (p < aEnd) {
-            std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, aEnd, exponent);
-        }
-    };
-    read(scientific(aValue, std::nullopt).ptr);
-    if (count > kSignificantDigits || std::fabs(aValue) < DBL_MIN) {
-        read(scientific(aValue, kSignificantDigits - 1).ptr);
+        std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, end, exponent);
     }
     while (count > 1 && digits[count - 1] == '0') {
         --count;

@@ -19,11 +19,12 @@ JSONObject::~JSONObject() {
         return;
     }
     // Member by member, in the order they were made.
-    std::vector<JSONNodeRef> pending;
+    std::vector<JSONNodeRef> pending = SparePending();
     for (Member& member : m_Dict) {
         Release(member.second, pending);
         ReleaseAll(pending);
     }
+    ReturnPending(std::move(pending));
 }
 
 void JSONObject::TakeChildren(std::vector<JSONNodeRef>& aOut) noexcept {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <utility>
 
 #include "platform/engine/util/Utf8.h"
@@ -91,6 +92,11 @@ std::size_t QuotedRunEnd(std::string_view aText, std::size_t aFrom) {
     return end;
 }
 
+bool StartsLikeNumber(std::string_view aToken) {
+    const char first = aToken.empty() ? '\0' : aToken.front();
+    return (first >= '0' && first <= '9') || first == '-';
+}
+
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -155,16 +161,90 @@ class Token {
     bool m_InBuffer = false;
 };
 
+// The stacks of a parse. Each thread keeps one between parses, so that a small document does not
+// pay for growing them again; a parse that finds it in use (none does today: the parser calls
+// nothing that parses) makes its own.
+struct ParseStacks {
+    struct OpenContainer {
+        JSONNode* container;  // held by the root handle or by its entry among the parent's values
+        std::size_t firstValue;  // in members or elements, by the container's kind
+        bool isObject;
+    };
+
+    std::vector<OpenContainer> open;
+    // Of every open object, innermost last: the name (in the text or in nameCopies) and value.
+    std::vector<std::pair<std::string_view, JSONNodeRef>> members;
+    std::deque<std::string> nameCopies;  // names that are not a piece of the text, for members
+    std::vector<JSONNodeRef> elements;   // of every open array, innermost last
+    bool inUse = false;
+
+    // Empties the stacks (the values left by a failed or unterminated parse go), keeping their
+    // storage unless one grew unusually large.
+    void Clear() noexcept {
+        constexpr std::size_t kKept = 4096;
+        open.clear();
+        members.clear();
+        nameCopies.clear();
+        elements.clear();
+        if (members.capacity() > kKept) {
+            members.shrink_to_fit();
+        }
+        if (elements.capacity() > kKept) {
+            elements.shrink_to_fit();
+        }
+        if (open.capacity() > kKept) {
+            open.shrink_to_fit();
+        }
+    }
+};
+
+// The calling thread's stacks while a parse holds them, or a set of its own.
+class StacksLease {
+  public:
+    StacksLease() {
+        thread_local ParseStacks tStacks;
+        if (tStacks.inUse) {
+            m_Own = std::make_unique<ParseStacks>();
+            m_Stacks = m_Own.get();
+        } else {
+            m_Stacks = &tStacks;
+        }
+        m_Stacks->inUse = true;
+    }
+    StacksLease(const StacksLease&) = delete;
+    StacksLease& operator=(const StacksLease&) = delete;
+    ~StacksLease() {
+        m_Stacks->Clear();
+        m_Stacks->inUse = false;
+    }
+    ParseStacks& operator*() const noexcept { return *m_Stacks; }
+
+  private:
+    std::unique_ptr<ParseStacks> m_Own;
+    ParseStacks* m_Stacks;
+};
+
 }  // namespace
 
 // One parse. The values of open containers wait on two stacks shared by all levels (members of
 // objects, elements of arrays) and move into their container when it closes, so that its storage
 // is allocated once at its final size; as nothing can see a container before it closes, this
-// builds the same tree as adding each value at once. Every node comes from one arena (see
+// builds the same tree as adding each value at once. Every node comes from the thread's arena (see
 // JSONNodeArena).
 class JSONParser {
   public:
-    explicit JSONParser(std::string_view aText) : m_Text(aText) {}
+    explicit JSONParser(std::string_view aText)
+        : m_Text(aText),
+          m_Arena(detail::JSONNodeArena::ForThisThread()),
+          m_Open((*m_Stacks).open),
+          m_Members((*m_Stacks).members),
+          m_NameCopies((*m_Stacks).nameCopies),
+          m_Elements((*m_Stacks).elements) {
+        if (m_Arena == nullptr) {
+            m_OwnArena = std::make_unique<detail::JSONNodeArena>();
+            m_Arena = m_OwnArena.get();
+        }
+    }
 
     JSONNodeRef Run() {
         const std::string_view text = m_Text;
@@ -246,15 +326,11 @@ class JSONParser {
     }
 
   private:
-    struct OpenContainer {
-        JSONNode* container;  // held by the root handle or by its entry among the parent's values
-        std::size_t firstValue;  // in m_Members or m_Elements, by the container's kind
-        bool isObject;
-    };
+    using OpenContainer = ParseStacks::OpenContainer;
 
     template <class T, class... Args>
     JSONRef<T> Make(Args&&... aArgs) {
-        return std::allocate_shared<T>(detail::JSONNodeArenaAllocator<T>(m_Arena),
+        return std::allocate_shared<T>(detail::JSONNodeArenaAllocator<T>(*m_Arena),
                                        std::forward<Args>(aArgs)...);
     }
 
@@ -403,13 +479,17 @@ class JSONParser {
                 return;  // and empty strings
             }
             PushString();
+        } else if (double number = 0.0;
+                   StartsLikeNumber(token) && JSONNumber::TryParse(token, number)) {
+            // A token that starts with a digit or a sign is none of the three words below.
+            Push(Make<JSONNumber>(number));
         } else if (detail::EqualsIgnoringCase(token, "true")) {
             Push(Make<JSONBool>(true));
         } else if (detail::EqualsIgnoringCase(token, "false")) {
             Push(Make<JSONBool>(false));
         } else if (detail::EqualsIgnoringCase(token, "null")) {
             return;  // null values are dropped by both containers
-        } else if (double number = 0.0; JSONNumber::TryParse(token, number)) {
+        } else if (!StartsLikeNumber(token) && JSONNumber::TryParse(token, number)) {
             Push(Make<JSONNumber>(number));
         } else {
             PushString();
@@ -423,12 +503,14 @@ class JSONParser {
     }
 
     std::string_view m_Text;
-    detail::JSONNodeArena m_Arena;
+    detail::JSONNodeArena* m_Arena;
+    std::unique_ptr<detail::JSONNodeArena> m_OwnArena;  // while the thread's arena is gone
+    StacksLease m_Stacks;  // emptied last, after the root has been handed over
     JSONNodeRef m_Root;
-    std::vector<OpenContainer> m_Open;
-    std::vector<JSONObject::ReadMember> m_Members;  // of every open object, innermost last
-    std::deque<std::string> m_NameCopies;  // names that are not a piece of the text, for m_Members
-    std::vector<JSONNodeRef> m_Elements;   // of every open array, innermost last
+    std::vector<OpenContainer>& m_Open;
+    std::vector<std::pair<std::string_view, JSONNodeRef>>& m_Members;
+    std::deque<std::string>& m_NameCopies;
+    std::vector<JSONNodeRef>& m_Elements;
     // The token being read and the pending member name: a ":" turns one into the other.
     Token m_Tokens[2];
     Token* m_Token = &m_Tokens[0];

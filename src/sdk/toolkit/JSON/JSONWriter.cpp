@@ -147,12 +147,22 @@ class JSONWriter {
     JSONWriter(std::string& aOut, int aIndentInc, JSON_TEXTMODE aMode)
         : m_Out(aOut),
           m_Increment(aIndentInc > 0 ? static_cast<std::size_t>(aIndentInc) : 0),
-          m_Compact(aMode == JSON_TEXTMODE::Compact) {}
+          m_Compact(aMode == JSON_TEXTMODE::Compact),
+          m_Stack(std::exchange(SpareStack(), {})) {}
+    JSONWriter(const JSONWriter&) = delete;
+    JSONWriter& operator=(const JSONWriter&) = delete;
+    ~JSONWriter() {
+        // The frames' storage goes back for the thread's next write (a nested write made its own).
+        m_Stack.clear();
+        if (m_Stack.capacity() <= kKeptFrames) {
+            SpareStack() = std::move(m_Stack);
+        }
+    }
 
     void Write(const JSONNode& aRoot, std::size_t aIndent) {
         try {
             if (IsFramed(&aRoot)) {
-                Begin(&aRoot, aRoot.Self(), aIndent, m_Compact);
+                Begin(&aRoot, nullptr, aIndent, m_Compact);
             } else {
                 m_Out.Advance(WriteScalar(m_Out.Room(ScalarRoom(&aRoot)), &aRoot));
             }
@@ -168,13 +178,25 @@ class JSONWriter {
 
   private:
     struct Frame {
-        JSONNodeRef keep;        // holds the container (or a record's object) while it is written
+        // Holds the container (or a record's object) while it is written, from when the first
+        // record's ToJSON is called (which may change the tree) or from the start for a record's
+        // object. Until then the container is held where `holder` points: its entry among its
+        // parent's values, which nothing can change before a ToJSON runs; null for the root.
+        JSONNodeRef keep;
+        const JSONNodeRef* holder;
         const JSONNode* origin;  // the node met in the tree: the container or the record
         const JSONNode* container;
         std::size_t index;
         std::size_t indent;
         bool compact;
     };
+
+    static constexpr std::size_t kKeptFrames = 4096;
+
+    static std::vector<Frame>& SpareStack() {
+        thread_local std::vector<Frame> spare;
+        return spare;
+    }
 
     // Nodes written through a frame of their own: containers and records.
     static bool IsFramed(const JSONNode* aNode) {
@@ -226,27 +248,40 @@ class JSONWriter {
         }
     }
 
-    // Begins a container or a record's object: its frame is pushed and holds it. Returns false
-    // for a record without an object, written as null. aHolder is the node's owner.
-    bool Begin(const JSONNode* aNode, const JSONNodeRef& aHolder, std::size_t aIndent,
+    // Begins a container or a record's object: its frame is pushed. Returns false for a record
+    // without an object, written as null. aHolder is the node's entry in its parent, null for the
+    // root.
+    bool Begin(const JSONNode* aNode, const JSONNodeRef* aHolder, std::size_t aIndent,
                bool aCompact) {
         if (aNode->m_Kind != JSONNode::Kind::Record) {
-            Push(aNode, aNode, aHolder, aIndent, aCompact);
+            Push(aNode, aNode, aHolder, {}, aIndent, aCompact);
             return true;
         }
-        const JSONNodeRef record = aHolder;  // ToJSON may change the tree it sits in
+        // ToJSON may change the tree it sits in: everything being written is held first.
+        Pin();
+        const JSONNodeRef record = aHolder != nullptr ? *aHolder : aNode->Self();
         JSONObjectRef json = static_cast<const JSONBasedClass*>(aNode)->ToJSON();
         if (!json) {
             m_Out.PutLiteral("null");
             return false;
         }
         const JSONNode* container = json.get();
-        Push(aNode, container, JSONNodeRef(std::move(json)), aIndent, aCompact);
+        Push(aNode, container, nullptr, JSONNodeRef(std::move(json)), aIndent, aCompact);
         return true;
     }
 
-    void Push(const JSONNode* aOrigin, const JSONNode* aContainer, JSONNodeRef aHolder,
-              std::size_t aIndent, bool aCompact) {
+    // Makes every frame hold its container.
+    void Pin() {
+        for (; m_Pinned < m_Stack.size(); ++m_Pinned) {
+            Frame& frame = m_Stack[m_Pinned];
+            if (!frame.keep) {
+                frame.keep = frame.holder != nullptr ? *frame.holder : frame.container->Self();
+            }
+        }
+    }
+
+    void Push(const JSONNode* aOrigin, const JSONNode* aContainer, const JSONNodeRef* aHolder,
+              JSONNodeRef aKeep, std::size_t aIndent, bool aCompact) {
         const bool isObject = aContainer->m_Kind == JSONNode::Kind::Object;
         const bool isInline = isObject ? static_cast<const JSONObject*>(aContainer)->m_Inline
                                        : static_cast<const JSONArray*>(aContainer)->m_Inline;
@@ -257,8 +292,8 @@ class JSONWriter {
             throw JSONException("JSON Write: the document contains itself");
         }
         m_Out.Put(isObject ? '{' : '[');
-        m_Stack.push_back(
-            Frame{std::move(aHolder), aOrigin, aContainer, 0, aIndent, aCompact || isInline});
+        m_Stack.push_back(Frame{std::move(aKeep), aHolder, aOrigin, aContainer, 0, aIndent,
+                                aCompact || isInline});
         if (depth == 2 * m_Checkpoint || (m_Checkpoint == 0 && depth == 1)) {
             m_Checkpoint = depth;
         }
@@ -287,7 +322,7 @@ class JSONWriter {
                     continue;
                 }
                 m_Out.Advance(at);
-                if (Begin(value, member.second, childIndent, compact)) {
+                if (Begin(value, &member.second, childIndent, compact)) {
                     return;  // on to the new frame; `frame` may have moved
                 }
             }
@@ -304,7 +339,7 @@ class JSONWriter {
                     continue;
                 }
                 m_Out.Advance(at);
-                if (Begin(value, element, childIndent, compact)) {
+                if (Begin(value, &element, childIndent, compact)) {
                     return;
                 }
             }
@@ -315,6 +350,7 @@ class JSONWriter {
         }
         m_Out.Put(frame.container->m_Kind == JSONNode::Kind::Object ? '}' : ']');
         m_Stack.pop_back();
+        m_Pinned = std::min(m_Pinned, m_Stack.size());
         while (m_Checkpoint > 0 && m_Checkpoint >= m_Stack.size()) {
             m_Checkpoint /= 2;
         }
@@ -350,6 +386,7 @@ class JSONWriter {
     bool m_Compact;
     std::vector<Frame> m_Stack;
     std::size_t m_Checkpoint = 0;  // depth of the node new ones are compared with
+    std::size_t m_Pinned = 0;      // frames at the bottom of the stack that hold their container
 };
 
 void JSONNode::WriteToStringBuilder(std::string& aStringBuilder, int aIndent, int aIndentInc,

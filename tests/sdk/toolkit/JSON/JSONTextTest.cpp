@@ -211,6 +211,44 @@ TEST(JSONNumberText, WrittenAsPrintfFifteenDigits) {
 }
 
 // Well-formed decimal texts read as strtod reads them, to the last bit.
+// Doubles whose 16th and 17th digits lie at or near the point halfway between two texts of 15
+// digits, where rounding their shortest text instead of the value itself would go the wrong way:
+// the value must still come out as printf rounds it.
+TEST(JSONNumberText, WrittenAsPrintfNearHalfway) {
+    std::mt19937_64 random(20261228);
+    const auto reference = [](double value) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.15G", value);
+        return std::string(text);
+    };
+    int mismatches = 0;
+    for (int i = 0; i < 100000 && mismatches < 10; ++i) {
+        // Fifteen digits, then a tail of "5", "49" to "51" or "45" to "65" (and a few digits
+        // more), at any decimal exponent.
+        std::string digits = std::to_string(100000000000000ULL + random() % 900000000000000ULL);
+        static constexpr const char* kTails[] = {
+            "5", "50", "49", "51", "4", "6", "45", "55", "65", "5000001", "4999999", "50000000001"};
+        digits += kTails[random() % std::size(kTails)];
+        const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" +
+                                 std::to_string(static_cast<int>(random() % 600) - 300);
+        double value = std::strtod(text.c_str(), nullptr);
+        if (random() % 2) {
+            value = -value;
+        }
+        if (!std::isfinite(value) || value == 0.0) {
+            continue;
+        }
+        for (const double candidate :
+             {value, std::nextafter(value, 0.0), std::nextafter(value, value * 2)}) {
+            if (JSONNumber::ToText(candidate) != reference(candidate)) {
+                ++mismatches;
+                ADD_FAILURE() << std::hexfloat << candidate << ": " << JSONNumber::ToText(candidate)
+                              << " instead of " << reference(candidate);
+            }
+        }
+    }
+}
+
 TEST(JSONNumberText, ReadAsStrtod) {
     std::mt19937_64 random(1766851200);
     int mismatches = 0;
