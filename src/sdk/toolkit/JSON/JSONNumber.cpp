@@ -209,6 +209,54 @@ class FifteenDigits {
     };
 };
 
+// Most numbers in saves and events are short decimals (1.5, 0.25, 12.75). When aValue is the
+// double nearest to a decimal with at most six places, that decimal is also its rounding to 15
+// significant digits, and it is written straight from integers; null otherwise. Only values the
+// plain (not exponent) form covers take this way.
+char* WriteShortDecimal(char* aOut, double aValue) {
+    static constexpr double kScales[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    static constexpr std::uint64_t kWholeScales[] = {10, 100, 1000, 10000, 100000, 1000000};
+    const double magnitude = std::fabs(aValue);
+    if (!(magnitude >= 1e-4 && magnitude < 1e9)) {
+        return nullptr;
+    }
+    for (int places = 0; places < 6; ++places) {
+        const double scaled = magnitude * kScales[places];
+        const double whole = std::nearbyint(scaled);
+        // Far from a whole number: not this many places (a cheap test before the division).
+        if (std::fabs(scaled - whole) > scaled * 1e-12) {
+            continue;
+        }
+        // The decimal whole / 10^places must read back as aValue: both are exact below 2^53,
+        // so the division rounds once, as reading the text would.
+        if (whole / kScales[places] != magnitude) {
+            continue;
+        }
+        const auto digits = static_cast<std::uint64_t>(whole);
+        const std::uint64_t scale = kWholeScales[places];
+        if (aValue < 0) {
+            *aOut++ = '-';
+        }
+        aOut = WriteWhole(aOut, static_cast<std::int64_t>(digits / scale));
+        std::uint64_t fraction = digits % scale;
+        int count = places + 1;
+        while (count > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --count;
+        }
+        if (count == 0) {
+            return aOut;  // a whole number after all (left to the integer path normally)
+        }
+        *aOut++ = '.';
+        for (int i = count - 1; i >= 0; --i) {
+            aOut[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        return aOut + count;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 char* JSONNumber::WriteText(char* aOut, double aValue) {
@@ -233,6 +281,9 @@ char* JSONNumber::WriteText(char* aOut, double aValue) {
         if (static_cast<double>(integer) == aValue) {
             return WriteWhole(aOut, integer);
         }
+    }
+    if (char* const end = WriteShortDecimal(aOut, aValue)) {
+        return end;
     }
     // d.ddde±x: the value rounded to 15 significant digits, trailing zeros dropped.
     const bool negative = aValue < 0;
