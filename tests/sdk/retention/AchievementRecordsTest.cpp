@@ -72,9 +72,9 @@ TEST_F(AchievementRecordsTest, StepsAreHeldByValueAndTokensGoByHeldIndex) {
     // Indexes outside the list and unknown achievements are logged and change nothing.
     for (const int index : {3, -1}) {
         given->RegisterActionToken("act", "other", index);
-        EXPECT_TRUE(log().Contains(Engine::LogType::Log, Achievement::THRESHOLD_NOT_FOUND +
-                                                             std::string(" ") +
-                                                             std::to_string(index)));
+        EXPECT_TRUE(log().Contains(
+            Engine::LogType::Log,
+            Achievement::THRESHOLD_NOT_FOUND + std::string(" ") + std::to_string(index)));
     }
     EXPECT_EQ(given->GetUnlockedThresholds().size(), 3U);  // 100 by its token, 10 and 50 reached
     auto catalogue = AchievementsCatalogue::Create(Json(R"({"digs":{}})"));
@@ -94,8 +94,8 @@ TEST_F(AchievementRecordsTest, ProgressIsReadOffTheOwningAchievement) {
         bool complete;
     };
     const Case cases[] = {
-        {4, 10, false, 0.4F, false},  {25, 10, true, 1.F, true},  {25, 10, false, 1.F, false},
-        {10, 10, true, 1.F, true},    {3, 0, false, 1.F, false},  {0, -3, true, 1.F, true},
+        {4, 10, false, 0.4F, false}, {25, 10, true, 1.F, true}, {25, 10, false, 1.F, false},
+        {10, 10, true, 1.F, true},   {3, 0, false, 1.F, false}, {0, -3, true, 1.F, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.userValue) + " of " + std::to_string(c.thresholdValue));

@@ -44,6 +44,21 @@ class AchievementsTest : public BackendTests::BackendTest {
         return object;
     }
 
+    // The value of a promise that has already resolved; fails the test otherwise.
+    template <class T>
+    static T Now(const Platform::Promise<T>& promise) {
+        T value{};
+        bool resolved = false;
+        promise.Done(
+            [&](const T& v) {
+                value = v;
+                resolved = true;
+            },
+            [](const std::exception_ptr&) {});
+        EXPECT_TRUE(resolved) << "the promise has not resolved";
+        return value;
+    }
+
     // Ships the catalogue object as the achievements file of the test assets.
     void ShipCatalogue(std::string_view catalogue) {
         Ship(Vorlin::Tools::Runtime::StreamingAssets::GetStreamingAssetPath(
@@ -106,7 +121,8 @@ class AchievementsTest : public BackendTests::BackendTest {
 
     static std::vector<int> Values(const Achievement& achievement) {
         std::vector<int> values;
-        for (const auto& threshold : achievement.Thresholds.value_or(Achievement::ThresholdList{})) {
+        for (const auto& threshold :
+             achievement.Thresholds.value_or(Achievement::ThresholdList{})) {
             values.push_back(threshold->ThresholdValue);
         }
         return values;

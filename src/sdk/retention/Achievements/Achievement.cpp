@@ -200,15 +200,16 @@ void Achievement::RegisterActionToken(const std::string& actionId, const std::st
         ShellLog::Log(LogSource::Achievements, THRESHOLD_NOT_FOUND, thresholdIndex);
         return;
     }
-    const AchievementThresholdPtr& threshold = (*Thresholds)[static_cast<std::size_t>(thresholdIndex)];
+    const AchievementThresholdPtr& threshold =
+        (*Thresholds)[static_cast<std::size_t>(thresholdIndex)];
     if (threshold) {
         threshold->RegisterActionToken(actionId, actionToken);
     }
 }
 
 std::string Achievement::CacheKey(std::string_view id, bool isAdmin) {
-    std::string key = isAdmin ? AchievementsCatalogue::ADMIN_CACHE_KEY
-                              : AchievementsCatalogue::CACHE_KEY;
+    std::string key =
+        isAdmin ? AchievementsCatalogue::ADMIN_CACHE_KEY : AchievementsCatalogue::CACHE_KEY;
     key += '_';
     key += id;
     return key;

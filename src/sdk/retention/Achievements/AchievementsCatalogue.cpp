@@ -45,7 +45,9 @@ AchievementsCataloguePtr AchievementsCatalogue::Create(const JSONObjectRef& json
     return catalogue;
 }
 
-void AchievementsCatalogue::Init(const JSONObjectRef& json) { Init(json, true, false); }
+void AchievementsCatalogue::Init(const JSONObjectRef& json) {
+    Init(json, true, false);
+}
 
 void AchievementsCatalogue::Init(const JSONObjectRef& json, bool sortThresholds,
                                  bool keepUserData) {
@@ -97,7 +99,9 @@ AchievementPtr AchievementsCatalogue::GetAchievement(std::string_view achievemen
     return Achievements.Get(achievementId);
 }
 
-AchievementsCataloguePtr AchievementsCatalogue::Instance() { return InUse::Get().instance; }
+AchievementsCataloguePtr AchievementsCatalogue::Instance() {
+    return InUse::Get().instance;
+}
 
 void AchievementsCatalogue::SetInstance(AchievementsCataloguePtr catalogue) {
     InUse::Get().instance = std::move(catalogue);
@@ -223,8 +227,9 @@ Promise<AchievementsCataloguePtr> AchievementsCatalogue::Get(bool isAdmin, bool 
     Promise<AchievementsCataloguePtr> result;
     auto finish = [result, catalogue, request, isAdmin, isInit](const JSONObjectRef& file) {
         if (!file && catalogue->IsEmpty && request) {
-            request->Done([result](const AchievementsCataloguePtr& fresh) { result.Resolve(fresh); },
-                          [result](const std::exception_ptr& error) { result.Reject(error); });
+            request->Done(
+                [result](const AchievementsCataloguePtr& fresh) { result.Resolve(fresh); },
+                [result](const std::exception_ptr& error) { result.Reject(error); });
             return;
         }
         try {
@@ -237,12 +242,12 @@ Promise<AchievementsCataloguePtr> AchievementsCatalogue::Get(bool isAdmin, bool 
         }
         result.Resolve(catalogue);
     };
-    StreamingAssets::GetObject(FILE_PATH)
-        .Done([finish](const JSONObjectRef& file) { finish(file); },
-              [finish](const std::exception_ptr& error) {
-                  ShellLog::Log(LogSource::Achievements, Engine::ExceptionMessage(error));
-                  finish(nullptr);
-              });
+    StreamingAssets::GetObject(FILE_PATH).Done(
+        [finish](const JSONObjectRef& file) { finish(file); },
+        [finish](const std::exception_ptr& error) {
+            ShellLog::Log(LogSource::Achievements, Engine::ExceptionMessage(error));
+            finish(nullptr);
+        });
     return result;
 }
 

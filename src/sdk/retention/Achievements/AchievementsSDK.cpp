@@ -17,13 +17,12 @@ Promise<AchievementsCataloguePtr> AchievementsSDK::GetAll(bool isAdmin, bool for
     return AchievementsCatalogue::Get(isAdmin, forceReset, false);
 }
 
-Promise<AchievementPtr> AchievementsSDK::GetOne(const std::string& achievementId,
-                                                bool forceReset) {
+Promise<AchievementPtr> AchievementsSDK::GetOne(const std::string& achievementId, bool forceReset) {
     return AchievementsCatalogue::Get(false, forceReset, false)
-        .Then([achievementId, forceReset](
-                  const AchievementsCataloguePtr& catalogue) -> Promise<AchievementPtr> {
-            if (AchievementPtr found = catalogue ? catalogue->GetAchievement(achievementId)
-                                                 : AchievementPtr()) {
+        .Then([achievementId,
+               forceReset](const AchievementsCataloguePtr& catalogue) -> Promise<AchievementPtr> {
+            if (AchievementPtr found =
+                    catalogue ? catalogue->GetAchievement(achievementId) : AchievementPtr()) {
                 return Promise<AchievementPtr>::Resolved(found);
             }
             if (!forceReset) {
