@@ -4,9 +4,10 @@
 // adding chests one slot test at a time, removing, activating, and saving the record in the data
 // cache under "MY_CHESTS" (never expires, wiped on logout).
 //
-//   auto slot = UserChestsSlot::Create(DataCache::GetOne<UserChestsSlot>(CACHE_KEY) ...);
+//   UserChestsSlotRef slot = DataCache::GetOne<UserChestsSlot>(UserChestsSlot::CACHE_KEY);
+//   if (!slot) { slot = UserChestsSlot::Create(nullptr); }
 //   slot->AddChest(*chest, 2);              // fills free slots, logs "Your slots are full"
-//   slot->ActivateOneUserChest(slot->UserChests.front());
+//   slot->ActivateOneUserChest(*slot->UserChests.front());
 #include <memory>
 #include <vector>
 
