@@ -7,6 +7,7 @@
 #include "sdk/environment/Rating/RatingPopUp.h"
 #include "sdk/environment/SDK/SDK.h"
 #include "sdk/environment/Settings/ServiceSettings.h"
+#include "sdk/retention/Chests/ChestProduct.h"
 #include "sdk/services/Analytics/AnalyticsCenter.h"
 #include "sdk/services/Analytics/Events/PopupEvents.h"
 #include "sdk/services/Analytics/Providers/VendorProviders.h"
@@ -32,6 +33,8 @@ void InstallSdkHooks() {
     // The application selection's two hooks (deselect: the shop; select: the build team).
     Services::Shop::ShopSDK::Register();
     Services::Tooling::BuildTeam::Register();
+    // The shop category "chests" builds its products as chest products.
+    Services::Chest::RegisterChestProductKind();
 
     // The string cipher's pass phrase: a service setting of the application, with no default.
     Shell::Tools::Encryption::VorlinEncryption::SetPassPhraseSource(

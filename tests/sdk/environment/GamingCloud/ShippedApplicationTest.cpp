@@ -60,11 +60,9 @@ TEST_F(ShippedApplicationTest, TheRecordCarriesTheGamesModulesAndNoKeystore) {
 
     // The daily rewards: a week's calendar, and a restore price under every currency's key.
     ASSERT_TRUE(application.DailyReward);
-    ASSERT_TRUE(application.DailyReward->Rewards);
-    EXPECT_EQ(application.DailyReward->Rewards->size(), 7U);
-    ASSERT_TRUE(application.DailyReward->RestorePrice);
+    EXPECT_EQ(application.DailyReward->Rewards.size(), 7U);
     std::set<std::string> priceKeys;
-    for (const auto& [key, price] : *application.DailyReward->RestorePrice) {
+    for (const auto& [key, price] : application.DailyReward->RestorePrice) {
         priceKeys.insert(key);
     }
     EXPECT_EQ(priceKeys,
