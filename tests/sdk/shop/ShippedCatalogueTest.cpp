@@ -116,6 +116,18 @@ TEST_F(ShippedCatalogueTest, EveryReferencedProductIsShipped) {
     for (const auto& reward : modules.at("daily_reward").at("rewards")) {
         ExpectPresent(reward, "daily reward");
     }
+    // The retention files grant from this catalogue too.
+    for (const auto& day : ReadShipped("daily_rewards.json")) {
+        ExpectPresent(day, "daily_rewards.json");
+    }
+    const Json achievements = ReadShipped("achievements.json");
+    for (const auto& [id, achievement] : achievements.at(0).items()) {
+        for (const auto& threshold : achievement.at("thresholds")) {
+            if (threshold.contains("prize")) {
+                ExpectPresent(threshold.at("prize"), "achievement " + id);
+            }
+        }
+    }
 }
 
 }  // namespace
