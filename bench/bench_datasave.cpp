@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SummaryReporter.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runtime.h"
@@ -192,41 +193,7 @@ void BM_PeerEngineSavedSettingsPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PeerEngineSavedSettingsPerFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The console report, plus the median CPU time per iteration of every benchmark.
-class SummaryReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations <= 0) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration) {
-                times_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
-            } else if (run.aggregate_name == "median") {
-                medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-
-    // 0 when the benchmark did not run (filtered out).
-    [[nodiscard]] double Time(const std::string& name) const {
-        if (const auto median = medians_.find(name); median != medians_.end()) {
-            return median->second;
-        }
-        const auto found = times_.find(name);
-        if (found == times_.end() || found->second.empty()) {
-            return 0.0;
-        }
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
-  private:
-    std::map<std::string, std::vector<double>> times_;
-    std::map<std::string, double> medians_;
-};
+using BenchSupport::SummaryReporter;
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include <rapidjson/writer.h>
 #include <nlohmann/json.hpp>
 
+#include "SummaryReporter.h"
 #include "sdk/toolkit/JSON/JSON.h"
 
 namespace {
@@ -572,43 +573,7 @@ void CheckRoundTrips(const Document& aDocument) {
 
 // ---- the summary -------------------------------------------------------------------------------
 
-// The console report, plus the CPU time per iteration of every benchmark: the median over its
-// repetitions (the reported median when only aggregates are reported).
-class SummaryReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        ConsoleReporter::ReportRuns(aRuns);
-        for (const Run& run : aRuns) {
-            if (run.error_occurred || run.iterations <= 0) {
-                continue;
-            }
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Iteration) {
-                m_Times[name].push_back(run.GetAdjustedCPUTime());
-            } else if (run.aggregate_name == "median") {
-                m_Medians[name] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-
-    // 0 when the benchmark did not run (filtered out).
-    [[nodiscard]] double Time(const std::string& aName) const {
-        if (const auto median = m_Medians.find(aName); median != m_Medians.end()) {
-            return median->second;
-        }
-        const auto found = m_Times.find(aName);
-        if (found == m_Times.end() || found->second.empty()) {
-            return 0.0;
-        }
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
-  private:
-    std::map<std::string, std::vector<double>> m_Times;
-    std::map<std::string, double> m_Medians;
-};
+using BenchSupport::SummaryReporter;
 
 std::string Name(std::string_view aOperation, const Document& aDocument, const Library& aLibrary) {
     return std::string(aOperation) + "/" + aDocument.name + "/" + aLibrary.name;

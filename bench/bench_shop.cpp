@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "SummaryReporter.h"
 #include "sdk/shop/ShopCatalogue.h"
 #include "sdk/shop/ShopCategory.h"
 #include "sdk/toolkit/JSON/JSON.h"
@@ -65,39 +66,7 @@ ShopCataloguePtr Load(const std::string& text) {
     return ShopCatalogue::Create(VJ::JSONNode::Parse(text).As<VJ::JSONObject>());
 }
 
-// The median CPU time per iteration of each benchmark, beside the console report.
-class SummaryReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        ConsoleReporter::ReportRuns(aRuns);
-        for (const Run& run : aRuns) {
-            if (run.error_occurred || run.iterations <= 0) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration) {
-                m_Times[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
-            } else if (run.aggregate_name == "median") {
-                m_Medians[run.run_name.str()] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-    [[nodiscard]] double Time(const std::string& aName) const {
-        if (const auto median = m_Medians.find(aName); median != m_Medians.end()) {
-            return median->second;
-        }
-        const auto found = m_Times.find(aName);
-        if (found == m_Times.end() || found->second.empty()) {
-            return 0.0;
-        }
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
-  private:
-    std::map<std::string, std::vector<double>> m_Times;
-    std::map<std::string, double> m_Medians;
-};
+using BenchSupport::SummaryReporter;
 
 }  // namespace
 
