@@ -1,6 +1,8 @@
 #pragma once
 // The console report of a benchmark run, keeping the median CPU time per iteration of every
-// benchmark, so that a program can print its ratios against a peer's after the run.
+// benchmark, so that a program can print its ratios against a peer's after the run; and the run
+// itself, repeated and interleaved so that a change of the machine's load falls on every
+// benchmark alike.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -44,5 +46,33 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::map<std::string, std::vector<double>> times_;
     std::map<std::string, double> medians_;
 };
+
+// Runs the registered benchmarks with `repetitions` runs of each, all shuffled together (and at
+// least `minTime` seconds a run when it is given), reporting through `reporter`. Flags given on
+// the command line come after these defaults and win. False for an unrecognised flag.
+inline bool RunInterleaved(int argc, char** argv, int repetitions, SummaryReporter& reporter,
+                           const char* minTime = nullptr) {
+    std::vector<std::string> defaults = {"--benchmark_repetitions=" + std::to_string(repetitions),
+                                         "--benchmark_enable_random_interleaving=true",
+                                         "--benchmark_report_aggregates_only=true"};
+    if (minTime != nullptr) {
+        defaults.push_back(std::string("--benchmark_min_time=") + minTime);
+    }
+    std::vector<char*> arguments(argv, argv + argc);
+    std::vector<char*> inserted;
+    for (std::string& flag : defaults) {
+        inserted.push_back(flag.data());
+    }
+    arguments.insert(arguments.begin() + 1, inserted.begin(), inserted.end());
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+        return false;
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
 
 }  // namespace BenchSupport

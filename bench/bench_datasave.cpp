@@ -200,21 +200,10 @@ using BenchSupport::SummaryReporter;
 int main(int argc, char** argv) {
     // By default each benchmark runs nine times, the runs of all of them shuffled together; flags
     // given on the command line come later and win.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.begin() + 1,
-                     {repetitions.data(), interleaving.data(), aggregates.data()});
-    int count = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+    SummaryReporter reporter;
+    if (!BenchSupport::RunInterleaved(argc, argv, 9, reporter)) {
         return 1;
     }
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     std::printf("\nSpeed of DataSave relative to raw SQLite upserts in one transaction:\n");
     for (const auto& [batch, target] : {std::pair{100, 0.7}, std::pair{1000, 0.6}}) {

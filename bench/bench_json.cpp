@@ -613,22 +613,10 @@ int main(int argc, char** argv) {
     // By default each benchmark runs fifteen times for at least 0.1 s, the runs of all of them
     // shuffled together, so that a change in the machine's load falls on every library alike;
     // the ratios use the medians. Flags given on the command line come later and win.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=15";
-    std::string minTime = "--benchmark_min_time=0.1";
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.begin() + 1,
-                     {repetitions.data(), minTime.data(), interleaving.data(), aggregates.data()});
-    int count = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+    SummaryReporter reporter;
+    if (!BenchSupport::RunInterleaved(argc, argv, 15, reporter, "0.1")) {
         return 1;
     }
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     // Speed of the model as a multiple of each peer's: the peer's time over the model's.
     std::printf("\nSpeed of the model relative to each peer (higher is faster):\n");

@@ -102,21 +102,10 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMillisecond);
 
     // Five repetitions, shuffled together, so that a change of the machine's load falls on both.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.begin() + 1,
-                     {repetitions.data(), interleaving.data(), aggregates.data()});
-    int count = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+    SummaryReporter reporter;
+    if (!BenchSupport::RunInterleaved(argc, argv, 5, reporter)) {
         return 1;
     }
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     const double model = reporter.Time("catalogue/load_and_merge");
     const double nlohmann = reporter.Time("catalogue/nlohmann_parse");

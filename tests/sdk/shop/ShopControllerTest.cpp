@@ -125,7 +125,7 @@ TEST_F(ShopControllerTest, AStorePurchaseOnAStartedStoreAddsTheProductAndTakesNo
     EXPECT_EQ(crown->Quantity, 1);
     EXPECT_EQ(Quantity("hats", "crown"), 1);
     EXPECT_EQ(Balance(CURRENCY::COINS), 1000);
-    // The single-ownership rule holds for store purchases too: nothing reaches the store.
+    // The single-ownership rule holds for store purchases too.
     EXPECT_FALSE(Settle(ShopController::Buy(crown, CURRENCY::IAP, 1)).value);
     EXPECT_EQ(crown->Quantity, 1);
     IAPManager::Reset();
